@@ -1,0 +1,24 @@
+#pragma once
+// Small helpers every benchmark program shares: timing, peak memory, output lines.
+#include <QString>
+#include <chrono>
+#include <functional>
+
+namespace tobrin::bench {
+
+// Seconds taken by one call of work (wall clock, steady).
+double time_seconds(const std::function<void()>& work);
+
+// Best (smallest) of `runs` timings: the least disturbed measurement.
+double best_of(int runs, const std::function<void()>& work);
+
+// Peak resident set size of this process so far, in MB (VmHWM).
+double peak_rss_mb();
+
+// Prints one "name: value" line on standard output.
+void report(const char* name, double value);
+
+// The scratch folder given as the program's first argument (a temporary one otherwise).
+QString scratch_folder(int argc, char** argv);
+
+}  // namespace tobrin::bench

@@ -1,0 +1,12 @@
+// Tobrin: the desktop application.
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Tobrin"));
+    window.resize(1024, 700);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The old run time's date conversion and formatting, so that every part of the program
+// gets the same answers. A date is a QDateTime with Qt::UTC as its time spec, used as a
+// plain calendar date and wall-clock time (no time zone, no daylight saving).
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace tobrin {
+
+// A date value (time spec UTC); invalid parts give an invalid QDateTime.
+QDateTime make_date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+// CDate: y/m/d, y-m-d, m/d (the year of `today`), y年m月d日, each optionally followed by
+// h:m or h:m:s (24-hour; AM/PM/午前/午後 accepted). Two-digit years: 0–29 → 2000–2029,
+// 30–99 → 1930–1999. Blanks around the text are ignored. Nothing when it is not a date.
+std::optional<QDateTime> cdate(const QString& text, const QDate& today = QDate::currentDate());
+
+// IsDate with the same rules.
+bool is_date(const QString& text, const QDate& today = QDate::currentDate());
+
+// Default text form ("General Date", CStr): yyyy/mm/dd, then " h:nn:ss" when the time is
+// not midnight (hour without leading zero).
+QString date_text(const QDateTime& value);
+
+// Format with the patterns in use: "yyyy/mm/dd h:n:ss", "/mm/dd h:n:ss", "hh:nn:ss",
+// "General Date", "yyyy/mm/dd". Pattern letters: yyyy, mm (month), dd, h/hh, n/nn, s/ss.
+QString format_date(const QDateTime& value, const QString& pattern);
+
+// The form dates are stored in: "YYYY-MM-DD HH:MM:SS" (sortable, readable by any tool).
+QString storage_date_text(const QDateTime& value);
+std::optional<QDateTime> parse_storage_date(const QString& text);
+
+}  // namespace tobrin

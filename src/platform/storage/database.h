@@ -1,0 +1,66 @@
+#pragma once
+// A log database file opened shared and writable: tables, indexes, record sets,
+// transactions. Every failure is an EngineError.
+#include <memory>
+#include <vector>
+
+#include "platform/storage/field_info.h"
+
+struct sqlite3;
+
+namespace tobrin {
+
+class Recordset;
+
+enum class RecordsetType { Table = 1, Dynaset = 2 };
+
+class Database {
+public:
+    // Opens an existing file. 3024 when it does not exist, 3049 when it is not a database
+    // (or is empty, or is an old-format file; the file is never modified), 3260 when locked.
+    static std::unique_ptr<Database> open(const QString& path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const;
+    QStringList table_names() const;
+    // Fields in table order; 3078 for an unknown table.
+    std::vector<FieldInfo> fields(const QString& table) const;
+    // The integer primary key counts as an index named after its field.
+    std::vector<IndexInfo> indexes(const QString& table) const;
+    void create_index(const QString& table, const IndexInfo& index);
+
+    // A record set over a table (names compared without regard to letter case).
+    std::unique_ptr<Recordset> open_recordset(const QString& table,
+                                              RecordsetType type = RecordsetType::Dynaset);
+
+    // Transactions: nested calls are not supported (3251).
+    void begin_trans();
+    void commit_trans();
+    void rollback();
+    bool in_transaction() const;
+
+    void close();
+    sqlite3* handle() const;  // for the engine's own record sets
+
+private:
+    struct State;
+    explicit Database(std::unique_ptr<State> state);
+    std::unique_ptr<State> m_state;
+};
+
+// CompactDatabase: writes a compacted copy of source to destination (which must not exist).
+void compact_database(const QString& source, const QString& destination);
+
+struct RepairReport {
+    bool damaged = false;         // the integrity check failed
+    int64_t rows_recovered = 0;   // rows salvaged into the fresh copy (when damaged)
+    QStringList problems;         // what the check reported, for the user
+};
+
+// RepairDatabase: checks the file; when damaged, replaces it by a fresh copy of the schema
+// holding every row that could still be read. 3049 when it is not a database at all.
+RepairReport repair_database(const QString& path);
+
+}  // namespace tobrin

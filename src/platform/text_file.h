@@ -1,0 +1,22 @@
+#pragma once
+// Reading captured texts and writing text files.
+#include <QByteArray>
+#include <QString>
+
+namespace tobrin {
+
+// A UTF-8 byte-order mark, or valid UTF-8 with non-ASCII bytes, is read as UTF-8;
+// anything else as code page 932.
+QString decode_text(const QByteArray& bytes);
+
+// Reads a whole file with decode_text; false when it cannot be read.
+bool read_text_file(const QString& path, QString* text);
+
+// Makes every line end CR LF (a lone LF or a lone CR becomes CR LF).
+QString normalise_line_ends(const QString& text);
+
+// Writes the text in code page 932. Fails (false, nothing written) when a character
+// cannot be held or the file cannot be written; *error then says which in Japanese.
+bool write_text_file_cp932(const QString& path, const QString& text, QString* error = nullptr);
+
+}  // namespace tobrin
