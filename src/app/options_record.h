@@ -1,0 +1,58 @@
+#pragma once
+// OptionRec: the user's display options (result-list fields, area colours, numbers) and
+// the defaults a first start or an options dialog "初期値" button puts in.
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace tobrin {
+
+// One field of the search result list.
+struct ItemOption {
+    QString field_name;      // field of table ログ
+    QString disp_name;       // label written before the field's value
+    int16_t show_name = 0;   // 1 = write the label
+    int16_t show_item = 0;   // 1 = write the value
+    int16_t disp_order = 0;  // position in the list, ascending
+};
+
+// One screen area's caption and colour.
+struct ColorOption {
+    QString area_name;  // caption on the options dialog's colour tab
+    int32_t color = 0;  // 0x00BBGGRR
+};
+
+constexpr int option_item_count = 11;
+constexpr int option_color_count = 21;
+constexpr int option_num_count = 11;
+
+// Indices of nums in use.
+namespace option_num {
+constexpr int history_shown = 0;  // history entries shown in the menu (1..20)
+constexpr int line_width = 1;     // default line width of the reflow, full-width characters
+constexpr int font_large = 2;
+constexpr int font_mid = 3;
+constexpr int font_small = 4;
+}  // namespace option_num
+
+// Elements outside those the defaults fill are carried through load and save unchanged.
+struct OptionRec {
+    int16_t initialised = 0;  // 0 = never filled; options_init sets 1
+    std::array<ItemOption, option_item_count> items;
+    std::array<ColorOption, option_color_count> colors;
+    std::array<int16_t, option_num_count> nums{};
+};
+
+// initialised = 1, then items_defaults, colors_defaults and nums_defaults in this order.
+void options_init(OptionRec& option_rec);
+
+// items[0..6] completely and items[7].disp_name (the result list's separator line).
+void items_defaults(OptionRec& option_rec);
+
+// colors[0..9].color and colors[0..5].area_name.
+void colors_defaults(OptionRec& option_rec);
+
+// nums[0..4]: history entries shown, line width, large, middle and small font sizes.
+void nums_defaults(OptionRec& option_rec);
+
+}  // namespace tobrin
