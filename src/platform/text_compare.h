@@ -3,21 +3,28 @@
 // type (か = カ). Equality, sorting, InStr and every "letter case ignored" comparison of
 // paths, keys and captions go through the one folding function.
 #include <QString>
+#include <QStringView>
 
 namespace tobrin {
 
 // The folded form: two texts are equal under text comparison when their folded forms are.
 QString fold_text(const QString& text);
 
+// fold_text into a buffer the caller keeps, so repeated folding need not allocate.
+void fold_into(QStringView text, QString& out);
+
 bool text_equal(const QString& a, const QString& b);
 
 // <0, 0, >0 in text comparison order.
 int text_compare(const QString& a, const QString& b);
+// The same on raw UTF-16 units, folding as it goes without allocating (sort collations).
+int text_compare(const QChar* a, qsizetype a_size, const QChar* b, qsizetype b_size);
 
 enum class CompareMode { Binary, Text };
 
 // InStr: 1-based position of `needle` in `haystack` at or after `start` (1-based), 0 when
-// absent. An empty needle gives `start` when start <= length + 1.
+// absent. An empty needle gives `start` when start <= length + 1. A start below 1 raises
+// EngineError 5, as the old run time did.
 int instr(int start, const QString& haystack, const QString& needle,
           CompareMode mode = CompareMode::Binary);
 

@@ -1,0 +1,230 @@
+#include "platform/cp932.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace tobrin {
+
+namespace {
+
+constexpr uint16_t unencodable = 0xFFFF;  // no code page 932 code is FFFF
+constexpr char16_t replacement = 0xFFFD;
+constexpr int first_lead = 0x81;
+
+bool is_lead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool is_trail(uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+int lead_index(uint8_t b) { return b <= 0x9F ? b - first_lead : b - 0xE0 + (0x9F - first_lead + 1); }
+constexpr int lead_count = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
+constexpr int trail_count = 0xFC - 0x40 + 1;
+
+// The conversion tables, taken once from glibc's "CP932" converter, which maps exactly as
+// Windows does. Tables make every later conversion a lookup: fast and free of iconv state.
+struct Tables {
+    std::array<uint16_t, 0x10000> encode{};        // UTF-16 unit → code (byte or lead:trail)
+    std::array<char16_t, 256> single{};            // single byte → character (FFFD: none)
+    std::vector<char16_t> pair;                    // [lead_index * trail_count + trail - 0x40]
+
+    Tables() : pair(lead_count * trail_count, replacement)
+    {
+        encode.fill(unencodable);
+        single.fill(replacement);
+        using Handle = std::unique_ptr<void, int (*)(iconv_t)>;
+        Handle to(iconv_open("CP932", "UTF-16LE"), iconv_close);
+        Handle from(iconv_open("UTF-16LE", "CP932"), iconv_close);
+        if (to.get() == reinterpret_cast<iconv_t>(-1) ||
+            from.get() == reinterpret_cast<iconv_t>(-1)) {
+            // Without the converter only ASCII can be handled honestly.
+            to.release();
+            from.release();
+            for (int c = 0; c < 0x80; ++c) {
+                encode[c] = c;
+                single[c] = c;
+            }
+            return;
+        }
+        for (int c = 0; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            char in[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+            unsigned char out[4];
+            const auto bytes = convert(to.get(), in, 2, out, sizeof out);
+            if (bytes == 1)
+                encode[c] = out[0];
+            else if (bytes == 2)
+                encode[c] = static_cast<uint16_t>(out[0] << 8 | out[1]);
+        }
+        for (int b = 0; b < 256; ++b) {
+            if (is_lead(b))
+                continue;
+            char in[1] = {static_cast<char>(b)};
+            unsigned char out[4];
+            if (convert(from.get(), in, 1, out, sizeof out) == 2)
+                single[b] = static_cast<char16_t>(out[0] | out[1] << 8);
+        }
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!is_lead(lead))
+                continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                if (!is_trail(trail))
+                    continue;
+                char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                unsigned char out[4];
+                if (convert(from.get(), in, 2, out, sizeof out) == 2)
+                    pair[lead_index(lead) * trail_count + trail - 0x40] =
+                        static_cast<char16_t>(out[0] | out[1] << 8);
+            }
+        }
+    }
+
+    // Bytes written, or -1 when the converter refuses the input.
+    static long convert(iconv_t cd, char* in, size_t in_size, unsigned char* out,
+                        size_t out_size)
+    {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char* out_ptr = reinterpret_cast<char*>(out);
+        size_t out_left = out_size;
+        if (iconv(cd, &in, &in_size, &out_ptr, &out_left) == static_cast<size_t>(-1) ||
+            in_size != 0)
+            return -1;
+        return static_cast<long>(out_size - out_left);
+    }
+};
+
+const Tables& tables()
+{
+    static const Tables instance;
+    return instance;
+}
+
+bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// UTF-16 units the character at i takes: a surrogate pair is one (unencodable) character.
+int units_at(const char16_t* p, qsizetype i, qsizetype size)
+{
+    return is_high_surrogate(p[i]) && i + 1 < size && is_low_surrogate(p[i + 1]) ? 2 : 1;
+}
+
+const char16_t* units(const QString& text)
+{
+    return reinterpret_cast<const char16_t*>(text.constData());
+}
+
+}  // namespace
+
+QByteArray to_cp932(const QString& text, bool* ok)
+{
+    const Tables& t = tables();
+    const char16_t* p = units(text);
+    const qsizetype size = text.size();
+    QByteArray out;
+    out.reserve(size * 2);
+    bool all = true;
+    for (qsizetype i = 0; i < size;) {
+        const int n = units_at(p, i, size);
+        const uint16_t code = n == 1 ? t.encode[p[i]] : unencodable;
+        if (code == unencodable) {
+            out.append('?');
+            all = false;
+        } else if (code < 0x100) {
+            out.append(static_cast<char>(code));
+        } else {
+            out.append(static_cast<char>(code >> 8));
+            out.append(static_cast<char>(code & 0xFF));
+        }
+        i += n;
+    }
+    if (ok)
+        *ok = all;
+    return out;
+}
+
+QString from_cp932(const QByteArray& bytes)
+{
+    const Tables& t = tables();
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    QString out(size, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < size;) {
+        const uint8_t b = p[i];
+        if (b < 0x80) {
+            o[n++] = t.single[b];
+            ++i;
+        } else if (is_lead(b)) {
+            // A lead byte without a proper trail is one bad byte; the next byte stays itself.
+            if (i + 1 < size && is_trail(p[i + 1])) {
+                o[n++] = t.pair[lead_index(b) * trail_count + p[i + 1] - 0x40];
+                i += 2;
+            } else {
+                o[n++] = replacement;
+                ++i;
+            }
+        } else {
+            o[n++] = t.single[b];
+            ++i;
+        }
+    }
+    out.truncate(n);
+    return out;
+}
+
+bool cp932_can_encode(const QString& text)
+{
+    const Tables& t = tables();
+    const char16_t* p = units(text);
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (t.encode[p[i]] == unencodable)
+            return false;
+    }
+    return true;
+}
+
+int cp932_char_width(QChar c)
+{
+    const uint16_t code = tables().encode[c.unicode()];
+    return code != unencodable && code >= 0x100 ? 2 : 1;
+}
+
+int cp932_length(const QString& text)
+{
+    const Tables& t = tables();
+    const char16_t* p = units(text);
+    const qsizetype size = text.size();
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < size;) {
+        const int n = units_at(p, i, size);
+        const uint16_t code = n == 1 ? t.encode[p[i]] : unencodable;
+        length += code != unencodable && code >= 0x100 ? 2 : 1;
+        i += n;
+    }
+    return static_cast<int>(length);
+}
+
+QString cut_cp932(const QString& text, int max_bytes)
+{
+    if (max_bytes <= 0)
+        return QString();
+    const Tables& t = tables();
+    const char16_t* p = units(text);
+    const qsizetype size = text.size();
+    qsizetype length = 0;
+    qsizetype i = 0;
+    while (i < size) {
+        const int n = units_at(p, i, size);
+        const uint16_t code = n == 1 ? t.encode[p[i]] : unencodable;
+        const int width = code != unencodable && code >= 0x100 ? 2 : 1;
+        if (length + width > max_bytes)
+            break;
+        length += width;
+        i += n;
+    }
+    return i == size ? text : text.left(i);
+}
+
+}  // namespace tobrin
