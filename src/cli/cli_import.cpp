@@ -1,0 +1,218 @@
+// tobrin-cli import: log creation over files, standard input or the transfer folder, with
+// the same logic as the window's commands.
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <cstdio>
+
+#include "cli/cli_command.h"
+#include "logmake/log_creation_commands.h"
+#include "logmake/progress_steps.h"
+#include "platform/engine_error.h"
+#include "platform/progress.h"
+#include "platform/prompts.h"
+#include "platform/storage/database.h"
+#include "platform/storage/recordset.h"
+#include "platform/text_file.h"
+
+namespace tobrin::cli {
+
+namespace {
+
+const char* const usage_text =
+    "import DB [--base-date DATE] [FILE...]   ログを作成します (FILE なし: 標準入力)\n"
+    "  tobrin-cli import DB [--base-date DATE] --continuous FOLDER   フォルダの連続処理";
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void on_interrupt(int) {
+    interrupted = 1;
+    std::signal(SIGINT, SIG_DFL);  // a second Ctrl+C ends the program at once
+}
+
+QString as_lines(const QString& text) {
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    while (lines.endsWith(QLatin1Char('\n'))) lines.chop(1);
+    return lines;
+}
+
+// Message boxes become lines on standard error.
+class ErrorStreamPrompts : public Prompts {
+  public:
+    int message_box(const QString& text, int style, const QString&) override {
+        print_error(as_lines(text));
+        if ((style & 0xF) != box_style::yes_no) return box_answer::ok;
+        return (style & box_style::default_second) ? box_answer::no : box_answer::yes;
+    }
+    QString input_box(const QString&, const QString&, const QString&) override { return {}; }
+};
+
+// The panel as one line on a terminal's standard error; Ctrl+C is the STOP button.
+class TerminalProgress : public Progress {
+  public:
+    TerminalProgress() : m_terminal(isatty(fileno(stderr)) != 0) {}
+
+    void set_subject(const QString& subject) { m_subject = subject; }
+
+    void dsp_ProgressBar(int64_t code, int64_t value) override {
+        if (code == progress_code::open) {
+            m_steps.open(value);
+            draw();
+        } else if (code == progress_code::complete) {
+            m_steps.complete();
+            draw();
+        } else if (code == progress_code::close) {
+            m_steps.close();
+            if (m_terminal) std::fputs("\r\033[K", stderr);
+        } else if (code > 0 && m_steps.position(code)) {
+            draw();
+        }
+    }
+    void process_events() override {}
+    bool stop_flag() const override { return interrupted != 0; }
+    void clear_stop_flag() override { interrupted = 0; }
+    void set_stop_flag() override { interrupted = 1; }
+    void set_caption(const QString&) override {}
+
+  private:
+    void draw() {
+        if (!m_terminal) return;
+        const int64_t total = m_steps.bar_maximum();
+        const int64_t percent = total > 0 ? m_steps.bar_value() * 100 / total : 0;
+        const QString line = QStringLiteral("\r\033[K%1  %2%  %3")
+                                 .arg(m_subject)
+                                 .arg(percent, 3)
+                                 .arg(m_steps.label());
+        std::fputs(line.toUtf8().constData(), stderr);
+        std::fflush(stderr);
+    }
+
+    bool m_terminal;
+    ProgressSteps m_steps;
+    QString m_subject;
+};
+
+struct ImportArguments {
+    QString database;
+    QString base_date;  // as given; "" = today
+    QString continuous_folder;
+    QStringList files;
+};
+
+std::optional<ImportArguments> parse_arguments(const QStringList& args) {
+    ImportArguments parsed;
+    bool options_done = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (!options_done && a == QLatin1String("--")) {
+            options_done = true;
+        } else if (!options_done &&
+                   (a == QLatin1String("--base-date") || a == QLatin1String("--continuous"))) {
+            if (i + 1 >= args.size() || args[i + 1].isEmpty()) return std::nullopt;
+            (a == QLatin1String("--base-date") ? parsed.base_date : parsed.continuous_folder) =
+                args[++i];
+        } else if (!options_done && a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
+            return std::nullopt;
+        } else if (parsed.database.isEmpty()) {
+            parsed.database = a;
+        } else {
+            parsed.files.append(a);
+        }
+    }
+    if (parsed.database.isEmpty()) return std::nullopt;
+    if (!parsed.continuous_folder.isEmpty() && !parsed.files.isEmpty()) return std::nullopt;
+    return parsed;
+}
+
+void print_result_line(const QString& name, const MakeLogResult& result) {
+    print_out(name + QLatin1Char('\t') + make_log_summary(result.stored, result.duplicates));
+}
+
+std::optional<QString> read_input(const QString& file) {
+    if (file == QLatin1String("-")) {
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly)) return std::nullopt;
+        return decode_text(in.readAll());
+    }
+    QString text;
+    if (!read_text_file(file, &text)) return std::nullopt;
+    return text;
+}
+
+int run_import(const QStringList& args) {
+    const std::optional<ImportArguments> parsed = parse_arguments(args);
+    if (!parsed) {
+        print_error(QStringLiteral("usage: tobrin-cli ") + QString::fromUtf8(usage_text));
+        return exit_usage;
+    }
+    const QDate today = QDate::currentDate();
+    QString base_date;
+    if (!parsed->base_date.isEmpty()) {
+        const std::optional<QString> chosen = base_date_from_answer(parsed->base_date, today);
+        if (!chosen) {
+            print_error(QStringLiteral("基準日が日付ではありません: ") + parsed->base_date);
+            return exit_usage;
+        }
+        base_date = *chosen;
+    }
+
+    ErrorStreamPrompts prompts;
+    TerminalProgress progress;
+    try {
+        const std::unique_ptr<Database> db = Database::open(parsed->database);
+        const std::unique_ptr<Recordset> format_rs =
+            db->open_recordset(QStringLiteral("format"), RecordsetType::Dynaset);
+        const std::unique_ptr<Recordset> name_rs =
+            db->open_recordset(QStringLiteral("名称"), RecordsetType::Dynaset);
+        LogCreationContext context{*db, *format_rs, *name_rs, prompts, progress, today};
+        std::signal(SIGINT, on_interrupt);
+
+        bool all_ok = true;
+        if (!parsed->continuous_folder.isEmpty()) {
+            const ContinuousResult run = continuous_processing(
+                context, base_date, parsed->continuous_folder, [&](const ContinuousFile& file) {
+                    const QString name = QFileInfo(file.path).fileName();
+                    print_result_line(name, file.result);
+                    if (!file.problem.isEmpty())
+                        print_error(name + QStringLiteral(": ") + file.problem);
+                    if (file.result.outcome != MakeLogOutcome::Completed) all_ok = false;
+                });
+            if (run.stopped || run.folder_failed) all_ok = false;
+        } else {
+            const QStringList files =
+                parsed->files.isEmpty() ? QStringList{QStringLiteral("-")} : parsed->files;
+            for (const QString& file : files) {
+                progress.set_subject(QFileInfo(file).fileName());
+                std::optional<QString> text = read_input(file);
+                if (!text) {
+                    print_error(QStringLiteral("ファイルを読めません: ") + file);
+                    all_ok = false;
+                    continue;
+                }
+                const MakeLogResult result = log_create(context, base_date, std::move(text), false);
+                print_result_line(file, result);
+                if (result.outcome != MakeLogOutcome::Completed) all_ok = false;
+                if (result.outcome == MakeLogOutcome::Stopped) break;
+            }
+        }
+        std::signal(SIGINT, SIG_DFL);
+        return all_ok ? exit_ok : exit_failed;
+    } catch (const EngineError& e) {
+        std::signal(SIGINT, SIG_DFL);
+        print_error(QStringLiteral("エラー %1: %2: %3")
+                        .arg(e.number())
+                        .arg(e.description(), QDir::toNativeSeparators(parsed->database)));
+        return exit_failed;
+    }
+}
+
+const CliCommandRegistration registration({"import", usage_text, run_import});
+
+}  // namespace
+
+}  // namespace tobrin::cli

@@ -1,0 +1,202 @@
+#include "logmake/log_parser.h"
+
+#include "logmake/format_identification.h"
+#include "logmake/log_cutting.h"
+#include "logmake/record_storing.h"
+#include "platform/engine_error.h"
+#include "platform/progress.h"
+#include "platform/prompts.h"
+#include "platform/storage/database.h"
+#include "platform/storage/recordset.h"
+
+namespace tobrin {
+
+namespace {
+const QString table_log = QStringLiteral("ログ");
+const QString index_date = QStringLiteral("投稿日");
+const QString rule = QString(24, QChar(0xFF0D));  // full-width hyphen-minus
+constexpr QChar cr = QLatin1Char('\r');
+
+QString text_value(const Recordset& rs, const QString& field) {
+    const Value v = rs.value(field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+// The piece table of the matched format (the current record of format_rs).
+PieceTable build_piece_table(const Recordset& format_rs, Recordset& name_rs, Prompts& prompts) {
+    PieceTable table;
+    table.start_marker = text_value(format_rs, format_delimiter_field(0));
+    for (int k = 0; k < piece_slots; ++k) {
+        PieceSlot& slot = table.entries[k];
+        slot.delimiter = expand_delimiter(text_value(format_rs, format_delimiter_field(k + 1)));
+        if (slot.delimiter.isEmpty()) continue;
+        bool ok = false;
+        const qint64 name_id = format_rs.value(format_name_field(k + 1)).toLongLong(&ok);
+        if (!ok || name_id <= 1) continue;
+        if (name_rs.find_first(QStringLiteral(" id = ") + QString::number(name_id)))
+            slot.field = text_value(name_rs, QStringLiteral("名称"));
+        else
+            prompts.message_box(make_log_text::no_name);
+    }
+    return table;
+}
+
+// Commits what the run stored however it ends (a failure keeps the messages before it).
+class RunTransaction {
+  public:
+    explicit RunTransaction(Database& db) : m_db(db), m_own(!db.in_transaction()) {
+        if (m_own) m_db.begin_trans();
+    }
+    ~RunTransaction() {
+        if (!m_own) return;
+        try {
+            m_db.commit_trans();
+        } catch (...) {
+        }
+    }
+    // A commit that fails rolls back: then nothing of the run is kept.
+    void commit() {
+        if (!m_own) return;
+        m_own = false;
+        try {
+            m_db.commit_trans();
+        } catch (const EngineError&) {
+            m_rolled_back = true;
+            try {
+                m_db.rollback();
+            } catch (const EngineError&) {
+            }
+            throw;
+        }
+    }
+    bool rolled_back() const { return m_rolled_back; }
+
+  private:
+    Database& m_db;
+    bool m_own;
+    bool m_rolled_back = false;
+};
+
+MakeLogResult not_started(Prompts& prompts, const QString& message) {
+    prompts.message_box(message);
+    MakeLogResult result;
+    result.had_duplicates = true;
+    return result;
+}
+}  // namespace
+
+QString make_log_summary(int32_t stored, int32_t duplicates) {
+    return QStringLiteral("登録 : ") + QString::number(stored) + QStringLiteral("　重複 : ") +
+           QString::number(duplicates);
+}
+
+QString failure_message(int number, const QString& description, int64_t message_number,
+                        const QString& field, const QString& piece, const QString& date_key) {
+    QString box;
+    const auto line = [&box](const QString& text) { box += text + cr; };
+    line(rule);
+    line(QStringLiteral("　エラーが発生しました。確認してください｡"));
+    line(QStringLiteral("　データの変更は、フォーマットの作成で可能です。"));
+    line(rule);
+    line(QStringLiteral("エラー　：　") + QString::number(number));
+    line(QStringLiteral("　　　　　　") + description);
+    line(QStringLiteral("ﾃﾞｰﾀ件数：　") + QString::number(message_number));
+    if (number == error_number::cannot_evaluate) {
+        line(QStringLiteral("項目名　：　投稿日"));
+        line(QStringLiteral("内　　容：　") + date_key);
+    } else {
+        line(QStringLiteral("項目名　：　") + field);
+        line(QStringLiteral("内　　容："));
+        line(piece);
+    }
+    line(rule);
+    return box;
+}
+
+MakeLogResult make_log(const std::optional<QString>& text, Database& log_db, Recordset& format_rs,
+                       Recordset& name_rs, Prompts& prompts, Progress& progress,
+                       const MakeLogOptions& options) {
+    if (!text) return not_started(prompts, make_log_text::no_text);
+    const qsizetype first_cr = text->indexOf(cr);
+    if (first_cr < 0) return not_started(prompts, make_log_text::no_line_end);
+
+    MakeLogResult result;
+    std::unique_ptr<Recordset> log_table;
+    PieceTable table;
+    CutState state;
+    int failed_slot = -1;
+    bool progress_open = false;
+    std::optional<RunTransaction> transaction;
+    try {
+        const int fid = find_format(format_rs, *text, text->left(first_cr));
+        if (fid == -1) return not_started(prompts, make_log_text::no_format);
+        // An empty 区切り1 is found everywhere and the cutting would never advance.
+        if (text_value(format_rs, format_delimiter_field(1)).isEmpty())
+            return not_started(prompts, make_log_text::empty_first_delimiter);
+        result.format_id = fid;
+
+        log_table = log_db.open_recordset(table_log, RecordsetType::Table);
+        log_table->set_index(index_date);
+        progress.dsp_ProgressBar(progress_code::open, text->size());
+        progress_open = true;
+        table = build_piece_table(format_rs, name_rs, prompts);
+        transaction.emplace(log_db);
+
+        CutHandlers handlers;
+        handlers.message = [&](const PieceTable& pieces, const DupKeys& keys, int64_t position) {
+            if (is_new_record(*log_table, keys, fid) == 1)
+                result.stored += store_record(*log_table, pieces, fid, progress, &failed_slot);
+            else
+                result.duplicates += 1;
+            progress.dsp_ProgressBar(position, 0);
+            return progress.stop_flag();
+        };
+        handlers.piece_done = [&progress] {
+            progress.process_events();
+            return progress.stop_flag();
+        };
+        const DateContext dates{options.base_date, options.today};
+        result.outcome = cut_log(*text, table, dates, handlers, state) == CutEnd::Stopped
+                             ? MakeLogOutcome::Stopped
+                             : MakeLogOutcome::Completed;
+        transaction->commit();
+    } catch (const EngineError& e) {
+        result.outcome = MakeLogOutcome::Failed;
+        QString field;
+        QString piece;
+        if (failed_slot >= 0) {
+            field = table.entries[failed_slot].field;
+            piece = table.entries[failed_slot].piece;
+        } else if (state.slot >= 0) {
+            field = table.entries[state.slot].field;
+            piece = state.piece;
+        }
+        prompts.message_box(failure_message(e.number(), e.description(),
+                                            int64_t(result.stored) + result.duplicates + 1, field,
+                                            piece, state.keys.date));
+        try {
+            if (transaction) transaction->commit();
+        } catch (const EngineError&) {
+        }
+        if (transaction && transaction->rolled_back()) result.stored = 0;
+    }
+    progress.clear_stop_flag();
+
+    if (progress_open) progress.dsp_ProgressBar(progress_code::complete, 0);
+    result.summary = make_log_summary(result.stored, result.duplicates);
+    if (options.show_message)
+        prompts.message_box(result.summary);
+    else
+        progress.set_caption(result.summary);
+    if (log_table) {
+        try {
+            log_table->close();
+        } catch (const EngineError&) {
+        }
+    }
+    if (progress_open) progress.dsp_ProgressBar(progress_code::close, 0);
+    result.had_duplicates = result.duplicates > 0;
+    return result;
+}
+
+}  // namespace tobrin

@@ -1,0 +1,74 @@
+#include "logmake/record_storing.h"
+
+#include "platform/cp932.h"
+#include "platform/dates.h"
+#include "platform/engine_error.h"
+#include "platform/progress.h"
+#include "platform/storage/recordset.h"
+
+namespace tobrin {
+
+namespace {
+const QString field_board = QStringLiteral("BBS");
+
+// A stored text compared with the key; Null never differs.
+bool differs(const Value& stored, const QString& key) {
+    if (stored.isNull()) return false;
+    return trim_blanks(stored.toString(), 3) != key;
+}
+}  // namespace
+
+int is_new_record(Recordset& log_table, const DupKeys& keys, int fid) {
+    log_table.seek(QStringLiteral("="), keys.date);
+    if (log_table.no_match()) return 1;
+    const Value first_date = log_table.value(field_date);
+    for (;;) {
+        if (log_table.value(field_board).toLongLong() == fid) {
+            bool different = false;
+            if (!keys.subject.isEmpty())
+                different = differs(log_table.value(field_subject), keys.subject);
+            if (!different && !keys.poster.isEmpty())
+                different = differs(log_table.value(field_poster), keys.poster);
+            if (!different) return 0;
+        }
+        log_table.move_next();
+        if (log_table.eof()) return 1;
+        if (log_table.value(field_date) != first_date) return 1;  // that date's rows are done
+    }
+}
+
+int store_record(Recordset& log_table, const PieceTable& table, int fid, const Progress& progress,
+                 int* failed_slot) {
+    log_table.add_new();
+    int slot = -1;
+    try {
+        for (slot = 0; slot < piece_slots; ++slot) {
+            const PieceSlot& s = table.entries[slot];
+            if (s.field.isEmpty()) continue;
+            const Value held = log_table.value(s.field);
+            QString v = held.isNull() ? s.piece : held.toString() + s.piece;
+            const FieldInfo& info = log_table.field(s.field);
+            if (info.type == FieldType::Text && v.size() * 2 > info.size &&
+                cp932_length(v) > info.size)
+                v = cut_cp932(v, info.size);
+            log_table.set_value(s.field, v);
+        }
+        slot = -1;
+        log_table.set_value(field_board, static_cast<qint64>(fid));
+        if (progress.stop_flag()) {
+            log_table.cancel_update();
+            return 0;
+        }
+        log_table.update();
+    } catch (const EngineError&) {
+        if (failed_slot) *failed_slot = slot;
+        try {
+            if (log_table.edit_mode() != EditMode::None) log_table.cancel_update();
+        } catch (const EngineError&) {
+        }
+        throw;
+    }
+    return 1;
+}
+
+}  // namespace tobrin
