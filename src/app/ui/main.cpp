@@ -1,12 +1,30 @@
 // Tobrin: the desktop application.
 #include <QApplication>
-#include <QMainWindow>
+#include <QFileInfo>
+
+#include "app/app_state.h"
+#include "app/settings_store.h"
+#include "app/ui/app_fonts.h"
+#include "app/ui/main_window.h"
+#include "app/ui/termination_signals.h"
+#include "logwin/ui/log_window.h"
+#include "platform/paths.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tobrin"));
-    window.resize(1024, 700);
-    window.show();
+    // The settings store is addressed by the executable's name without its extension.
+    QApplication::setApplicationName(
+        QFileInfo(QApplication::applicationFilePath()).completeBaseName());
+    tobrin::install_font_fallbacks();
+
+    tobrin::AppState state;
+    tobrin::MainWindow main_window(state, tobrin::open_settings_store(), tobrin::app_folder());
+    tobrin::TerminationSignals signals_;
+    QObject::connect(&signals_, &tobrin::TerminationSignals::termination_requested, &main_window,
+                     &QWidget::close);
+
+    main_window.load();
+    tobrin::show_log_window(main_window);
+    main_window.show();
     return app.exec();
 }

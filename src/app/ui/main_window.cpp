@@ -1,0 +1,160 @@
+#include "app/ui/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "app/settings.h"
+#include "app/ui/mdi_child.h"
+#include "platform/ui/twips.h"
+#include "platform/vb_numbers.h"
+
+namespace tobrin {
+
+namespace {
+
+// The names of the windows that fill the main window (the Log window, the format editor).
+bool follows_child_rule(const QWidget* child) {
+    return child && (child->objectName() == QLatin1String("Log") ||
+                     child->objectName() == QLatin1String("SetFormat"));
+}
+
+int round_twips(double twips) { return static_cast<int>(round_half_even(twips)); }
+
+}  // namespace
+
+MainWindow::MainWindow(AppState& state, std::unique_ptr<QSettings> store, const QString& app_folder,
+                       QWidget* parent)
+    : QMainWindow(parent),
+      m_state(state),
+      m_store(std::move(store)),
+      m_app_folder(app_folder),
+      m_mdi_area(new QMdiArea(this)),
+      m_menu_b(new QMenu(QStringLiteral(" "), this)) {
+    setObjectName(QStringLiteral("MDIForm1"));
+    setWindowTitle(QStringLiteral("Tobrin"));
+
+    m_mdi_area->setObjectName(QStringLiteral("MDIClient"));
+    m_mdi_area->setBackground(QColor(0xC0, 0xC0, 0xC0));  // &H00C0C0C0&
+    m_mdi_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_mdi_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setCentralWidget(m_mdi_area);
+
+    m_menu_b->setObjectName(QStringLiteral("menu_b"));
+    m_menu_b->menuAction()->setObjectName(QStringLiteral("menu_b"));
+    menuBar()->addMenu(m_menu_b);
+
+    connect(m_mdi_area, &QMdiArea::subWindowActivated, this, &MainWindow::show_menus_of);
+
+    const double dpi = twips_dpi(this);
+    resize(twips_to_pixels(QSize(design_width, design_height), dpi));
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::load() {
+    const double dpi = twips_dpi(this);
+    ScreenSize screen;
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        const QSize twips = pixels_to_twips(primary->geometry().size(), dpi);
+        screen = ScreenSize{twips.width(), twips.height()};
+    }
+    tobrin::settings_load(m_state.setting_rec, m_state.option_rec, *m_store, m_app_folder, screen);
+    move(twips_to_pixels(m_state.setting_rec.left, dpi),
+         twips_to_pixels(m_state.setting_rec.top, dpi));
+}
+
+void MainWindow::settings_save() {
+    tobrin::settings_save(m_state.setting_rec, m_state.option_rec, *m_store, m_app_folder);
+    m_store->sync();
+}
+
+QMdiSubWindow* MainWindow::add_child_window(QWidget* child) {
+    QMdiSubWindow* window = m_mdi_area->addSubWindow(child, Qt::FramelessWindowHint);
+    fit_child_window(child);
+    if (m_mdi_area->subWindowList().size() == 1) show_menus_of(window);
+    return window;
+}
+
+QSize MainWindow::size_twips() const {
+    return pixels_to_twips(frameGeometry().size(), twips_dpi(this));
+}
+
+QPoint MainWindow::position_twips() const {
+    const double dpi = twips_dpi(this);
+    const QPoint at = pos();
+    return QPoint(round_twips(pixels_to_twips(at.x(), dpi)),
+                  round_twips(pixels_to_twips(at.y(), dpi)));
+}
+
+QSize MainWindow::child_size_twips() const {
+    const QSize main = size_twips();
+    return QSize(main.width() - 180, main.height() - 750);
+}
+
+void MainWindow::fit_child_window(QWidget* child) {
+    QWidget* window = child ? child->parentWidget() : nullptr;
+    if (!qobject_cast<QMdiSubWindow*>(window)) return;
+    const QSize size = twips_to_pixels(child_size_twips(), twips_dpi(this));
+    window->setGeometry(0, 0, qMax(0, size.width()), qMax(0, size.height()));
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (isMinimized()) return;
+    for (QMdiSubWindow* window : m_mdi_area->subWindowList()) {
+        if (follows_child_rule(window->widget())) fit_child_window(window->widget());
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Whatever asks for the close (close box, 終了, a signal from the desktop), the
+    // shutdown runs once and nothing cancels it.
+    if (!m_unloading) {
+        m_unloading = true;
+        query_unload();
+        for (QMdiSubWindow* window : m_mdi_area->subWindowList(QMdiArea::CreationOrder))
+            window->close();
+    }
+    event->accept();
+}
+
+void MainWindow::query_unload() {
+    const QPoint at = position_twips();
+    m_state.setting_rec.top = at.y();
+    m_state.setting_rec.left = at.x();
+    settings_save();
+
+    // The dialogs and other windows outside the main window go; the children are closed
+    // afterwards, so their own shutdown steps come last.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget == this || !widget->isVisible()) continue;
+        const Qt::WindowType type = widget->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip) continue;
+        widget->close();
+    }
+}
+
+void MainWindow::show_menus_of(QMdiSubWindow* window) {
+    const MdiChild* child = window ? dynamic_cast<const MdiChild*>(window->widget()) : nullptr;
+    if (!window && !m_mdi_area->subWindowList().isEmpty())
+        return;  // the main window lost the focus: the child's menus stay
+
+    for (const QPointer<QAction>& action : m_child_menu_actions) {
+        if (action) menuBar()->removeAction(action);
+    }
+    m_child_menu_actions.clear();
+
+    if (child) {
+        for (QMenu* menu : child->menu_bar_menus()) {
+            menuBar()->addAction(menu->menuAction());
+            m_child_menu_actions.append(menu->menuAction());
+        }
+    }
+    m_menu_b->menuAction()->setVisible(m_child_menu_actions.isEmpty());
+}
+
+}  // namespace tobrin

@@ -1,0 +1,178 @@
+#include "logwin/ui/log_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include "app/ui/main_window.h"
+#include "logwin/history_at_exit.h"
+#include "logwin/log_window_layout.h"
+#include "logwin/ui/data_sheet.h"
+#include "logwin/ui/folder_tree.h"
+#include "logwin/ui/log_menus.h"
+#include "logwin/ui/log_toolbar.h"
+#include "logwin/ui/open_panel.h"
+#include "logwin/ui/progress_panel.h"
+#include "logwin/ui/record_view.h"
+#include "platform/paths.h"
+#include "platform/ui/twips.h"
+
+namespace tobrin {
+
+LogWindow::LogWindow(AppState& state, MainWindow* main_window, QWidget* parent)
+    : QWidget(parent), m_state(state), m_main_window(main_window) {
+    setObjectName(QStringLiteral("Log"));
+    setWindowTitle(QStringLiteral("Tobrin [ ]"));
+
+    // Creation order is stacking order: the panels lie over the regions they cover, the
+    // toolbar over the top edge of the band and the tree.
+    m_menus = new LogMenus(this);
+    m_folder_tree = new FolderTree(*this);
+    m_record_view = new RecordView(*this);
+    m_data_sheet = new DataSheet(*this);
+    m_open_panel = new OpenPanel(*this);
+    m_progress_panel = new ProgressPanel(*this);
+    m_toolbar = new LogToolbar(this, *m_menus);
+
+    connect_click(m_menus->action(QStringLiteral("menu_full")), [this] { menu_full_click(); });
+    connect_click(m_menus->action(QStringLiteral("menu_folder")), [this] { menu_folder_click(); });
+    connect_click(m_menus->action(QStringLiteral("menu_list")), [this] { menu_list_click(); });
+    connect_click(m_menus->action(QStringLiteral("menu_end")), [this] { menu_end_click(); });
+}
+
+LogWindow::~LogWindow() = default;
+
+QList<QMenu*> LogWindow::menu_bar_menus() const { return m_menus->menu_bar_menus(); }
+
+void LogWindow::load() {
+    sort_desc = 0;
+    if (m_main_window) m_main_window->fit_child_window(this);
+    const LogWindowDesign& design = log_window_design();
+    m_open_panel->move_to(design.open_panel.x(), design.open_panel.y());
+
+    const SettingRec& settings = m_state.setting_rec;
+    m_folder_tree->set_width_twips(settings.treeWidth);
+    if (settings.treeDSP == 0) {
+        m_folder_tree->set_shown(false);
+        m_menus->action(QStringLiteral("menu_folder"))->setChecked(false);
+    }
+    m_menus->action(QStringLiteral("menu_sort_ase"))->setChecked(true);
+
+    // The data sheet takes the body box's place; the data sheet toggle swaps the two.
+    QTableView* grid = m_data_sheet->dbgrid1();
+    grid->hide();
+    grid->setGeometry(m_record_view->rich_text_box1()->geometry());
+
+    template_path = app_file(QStringLiteral("Log.org"));
+    sort_field = 0;
+
+    open_at_start();
+
+    m_toolbar->build_toolbar(m_folder_tree->is_shown());
+    m_menus->action(QStringLiteral("menu_mid"))->trigger();
+    layout_log_window();
+}
+
+void LogWindow::layout_log_window() {
+    const double dpi = twips_dpi(this);
+    LogWindowLayoutInput input;
+    input.window_width = pixels_to_twips(width(), dpi);
+    input.window_height = pixels_to_twips(height(), dpi);
+    input.tree_visible = m_folder_tree->is_shown();
+    input.tree_width = m_folder_tree->width_twips();
+    const LogWindowLayout layout = tobrin::layout_log_window(input);
+
+    set_geometry_twips(m_toolbar->toolbar1(), layout.toolbar1);
+    m_record_view->apply_layout(layout);
+    m_data_sheet->apply_layout(layout);
+    m_folder_tree->apply_layout(layout);
+}
+
+void LogWindow::menu_full_click() {
+    // The main window itself is maximised or restored; its resize handling then fits
+    // this window, whose resize lays out the regions.
+    QAction* menu_full = m_menus->action(QStringLiteral("menu_full"));
+    if (full_screen == 1) {
+        full_screen = 0;
+        menu_full->setChecked(false);
+        window()->showNormal();
+        m_toolbar->set_pressed(QStringLiteral("full"), false);
+    } else {
+        menu_full->setChecked(true);
+        full_screen = 1;
+        window()->showMaximized();
+        m_toolbar->set_pressed(QStringLiteral("full"), true);
+    }
+}
+
+void LogWindow::menu_folder_click() {
+    QAction* menu_folder = m_menus->action(QStringLiteral("menu_folder"));
+    const bool shown = !menu_folder->isChecked();
+    m_toolbar->set_pressed(QStringLiteral("folder"), shown);
+    m_state.setting_rec.treeDSP = shown ? 1 : 0;
+    menu_folder->setChecked(shown);
+    m_folder_tree->set_shown(shown);
+    layout_log_window();
+}
+
+void LogWindow::menu_list_click() {
+    QAction* menu_list = m_menus->action(QStringLiteral("menu_list"));
+    QTableView* grid = m_data_sheet->dbgrid1();
+    QTextEdit* body = m_record_view->rich_text_box1();
+    if (menu_list->isChecked()) {
+        m_toolbar->set_pressed(QStringLiteral("list"), false);
+        menu_list->setChecked(false);
+        grid->hide();
+        body->show();
+        body->move(grid->x(), body->y());
+    } else {
+        m_toolbar->set_pressed(QStringLiteral("list"), true);
+        menu_list->setChecked(true);
+        body->hide();
+        grid->show();
+    }
+}
+
+void LogWindow::menu_end_click() { window()->close(); }
+
+void LogWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layout_log_window();
+}
+
+void LogWindow::closeEvent(QCloseEvent* event) {
+    // The window lives as long as the main window: it closes only in the shutdown.
+    if (m_main_window && !m_main_window->is_unloading()) {
+        event->ignore();
+        return;
+    }
+    query_unload();
+    event->accept();
+}
+
+void LogWindow::query_unload() {
+    if (m_unloaded) return;
+    m_unloaded = true;
+    move_current_to_front(m_state.setting_rec.history, m_state.current_db_index);
+    if (m_main_window) m_main_window->settings_save();
+    close_database();
+}
+
+LogWindow* show_log_window(MainWindow& main_window) {
+    auto* log = new LogWindow(main_window.state(), &main_window);
+    QMdiSubWindow* window = main_window.add_child_window(log);
+    log->load();
+    QObject::connect(main_window.mdi_area(), &QMdiArea::subWindowActivated, log,
+                     [log, window](QMdiSubWindow* active) {
+                         if (active == window) log->activate();
+                     });
+    window->show();
+    main_window.mdi_area()->setActiveSubWindow(window);
+    return log;
+}
+
+}  // namespace tobrin
