@@ -1,0 +1,50 @@
+// tobrin-cli new DB: a new log database as a copy of the template.
+#include <QDir>
+
+#include "cli/cli_command.h"
+#include "db/db_files.h"
+#include "platform/paths.h"
+
+namespace tobrin::cli {
+
+namespace {
+
+// Message boxes become lines on standard error; questions take their default answer.
+class ErrorStreamPrompts : public Prompts {
+  public:
+    int message_box(const QString& text, int style, const QString&) override {
+        QString lines = text;
+        lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        while (lines.endsWith(QLatin1Char('\n'))) lines.chop(1);
+        print_error(lines);
+        if ((style & 0xF) != box_style::yes_no) return box_answer::ok;
+        return (style & box_style::default_second) ? box_answer::no : box_answer::yes;
+    }
+    QString input_box(const QString&, const QString&, const QString&) override { return QString(); }
+};
+
+int run_new(const QStringList& args) {
+    if (args.size() != 1 || args.first().isEmpty() || args.first().startsWith(QLatin1Char('-'))) {
+        print_error(QStringLiteral("usage: tobrin-cli new DB"));
+        return exit_usage;
+    }
+    const QString target = args.first();
+    if (path_exists(target)) {
+        print_error(QStringLiteral("ファイルがすでにあります。上書きはしません: ") +
+                    QDir::toNativeSeparators(target));
+        return exit_failed;
+    }
+    ErrorStreamPrompts prompts;
+    const QString created = copy_template(target, prompts);
+    if (created.isEmpty()) return exit_failed;
+    print_out(QStringLiteral("作成しました: ") + QDir::toNativeSeparators(created));
+    return exit_ok;
+}
+
+const CliCommandRegistration registration(
+    {"new", "new DB                 新しいログのデータベースを作成します", run_new});
+
+}  // namespace
+
+}  // namespace tobrin::cli
