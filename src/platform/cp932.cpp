@@ -16,19 +16,20 @@ constexpr int first_lead = 0x81;
 
 bool is_lead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool is_trail(uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
-int lead_index(uint8_t b) { return b <= 0x9F ? b - first_lead : b - 0xE0 + (0x9F - first_lead + 1); }
+int lead_index(uint8_t b) {
+    return b <= 0x9F ? b - first_lead : b - 0xE0 + (0x9F - first_lead + 1);
+}
 constexpr int lead_count = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
 constexpr int trail_count = 0xFC - 0x40 + 1;
 
 // The conversion tables, taken once from glibc's "CP932" converter, which maps exactly as
 // Windows does. Tables make every later conversion a lookup: fast and free of iconv state.
 struct Tables {
-    std::array<uint16_t, 0x10000> encode{};        // UTF-16 unit → code (byte or lead:trail)
-    std::array<char16_t, 256> single{};            // single byte → character (FFFD: none)
-    std::vector<char16_t> pair;                    // [lead_index * trail_count + trail - 0x40]
+    std::array<uint16_t, 0x10000> encode{};  // UTF-16 unit → code (byte or lead:trail)
+    std::array<char16_t, 256> single{};      // single byte → character (FFFD: none)
+    std::vector<char16_t> pair;              // [lead_index * trail_count + trail - 0x40]
 
-    Tables() : pair(lead_count * trail_count, replacement)
-    {
+    Tables() : pair(lead_count * trail_count, replacement) {
         encode.fill(unencodable);
         single.fill(replacement);
         using Handle = std::unique_ptr<void, int (*)(iconv_t)>;
@@ -46,8 +47,7 @@ struct Tables {
             return;
         }
         for (int c = 0; c < 0x10000; ++c) {
-            if (c >= 0xD800 && c <= 0xDFFF)
-                continue;
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
             char in[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
             unsigned char out[4];
             const auto bytes = convert(to.get(), in, 2, out, sizeof out);
@@ -57,19 +57,16 @@ struct Tables {
                 encode[c] = static_cast<uint16_t>(out[0] << 8 | out[1]);
         }
         for (int b = 0; b < 256; ++b) {
-            if (is_lead(b))
-                continue;
+            if (is_lead(b)) continue;
             char in[1] = {static_cast<char>(b)};
             unsigned char out[4];
             if (convert(from.get(), in, 1, out, sizeof out) == 2)
                 single[b] = static_cast<char16_t>(out[0] | out[1] << 8);
         }
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!is_lead(lead))
-                continue;
+            if (!is_lead(lead)) continue;
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                if (!is_trail(trail))
-                    continue;
+                if (!is_trail(trail)) continue;
                 char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
                 unsigned char out[4];
                 if (convert(from.get(), in, 2, out, sizeof out) == 2)
@@ -80,9 +77,7 @@ struct Tables {
     }
 
     // Bytes written, or -1 when the converter refuses the input.
-    static long convert(iconv_t cd, char* in, size_t in_size, unsigned char* out,
-                        size_t out_size)
-    {
+    static long convert(iconv_t cd, char* in, size_t in_size, unsigned char* out, size_t out_size) {
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         char* out_ptr = reinterpret_cast<char*>(out);
         size_t out_left = out_size;
@@ -93,8 +88,7 @@ struct Tables {
     }
 };
 
-const Tables& tables()
-{
+const Tables& tables() {
     static const Tables instance;
     return instance;
 }
@@ -103,20 +97,17 @@ bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // UTF-16 units the character at i takes: a surrogate pair is one (unencodable) character.
-int units_at(const char16_t* p, qsizetype i, qsizetype size)
-{
+int units_at(const char16_t* p, qsizetype i, qsizetype size) {
     return is_high_surrogate(p[i]) && i + 1 < size && is_low_surrogate(p[i + 1]) ? 2 : 1;
 }
 
-const char16_t* units(const QString& text)
-{
+const char16_t* units(const QString& text) {
     return reinterpret_cast<const char16_t*>(text.constData());
 }
 
 }  // namespace
 
-QByteArray to_cp932(const QString& text, bool* ok)
-{
+QByteArray to_cp932(const QString& text, bool* ok) {
     const Tables& t = tables();
     const char16_t* p = units(text);
     const qsizetype size = text.size();
@@ -137,13 +128,11 @@ QByteArray to_cp932(const QString& text, bool* ok)
         }
         i += n;
     }
-    if (ok)
-        *ok = all;
+    if (ok) *ok = all;
     return out;
 }
 
-QString from_cp932(const QByteArray& bytes)
-{
+QString from_cp932(const QByteArray& bytes) {
     const Tables& t = tables();
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
     const qsizetype size = bytes.size();
@@ -173,26 +162,22 @@ QString from_cp932(const QByteArray& bytes)
     return out;
 }
 
-bool cp932_can_encode(const QString& text)
-{
+bool cp932_can_encode(const QString& text) {
     const Tables& t = tables();
     const char16_t* p = units(text);
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
-        if (t.encode[p[i]] == unencodable)
-            return false;
+        if (t.encode[p[i]] == unencodable) return false;
     }
     return true;
 }
 
-int cp932_char_width(QChar c)
-{
+int cp932_char_width(QChar c) {
     const uint16_t code = tables().encode[c.unicode()];
     return code != unencodable && code >= 0x100 ? 2 : 1;
 }
 
-int cp932_length(const QString& text)
-{
+int cp932_length(const QString& text) {
     const Tables& t = tables();
     const char16_t* p = units(text);
     const qsizetype size = text.size();
@@ -206,10 +191,8 @@ int cp932_length(const QString& text)
     return static_cast<int>(length);
 }
 
-QString cut_cp932(const QString& text, int max_bytes)
-{
-    if (max_bytes <= 0)
-        return QString();
+QString cut_cp932(const QString& text, int max_bytes) {
+    if (max_bytes <= 0) return QString();
     const Tables& t = tables();
     const char16_t* p = units(text);
     const qsizetype size = text.size();
@@ -219,8 +202,7 @@ QString cut_cp932(const QString& text, int max_bytes)
         const int n = units_at(p, i, size);
         const uint16_t code = n == 1 ? t.encode[p[i]] : unencodable;
         const int width = code != unencodable && code >= 0x100 ? 2 : 1;
-        if (length + width > max_bytes)
-            break;
+        if (length + width > max_bytes) break;
         length += width;
         i += n;
     }

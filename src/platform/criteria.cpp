@@ -2,8 +2,7 @@
 
 namespace tobrin {
 
-QString quote_criteria(const QString& text)
-{
+QString quote_criteria(const QString& text) {
     const qsizetype cr = text.indexOf(QChar(13));
     QString kept = cr < 0 ? text : text.left(cr);
     // QString::replace scans on after each inserted pair, so every apostrophe is doubled once.

@@ -20,16 +20,16 @@ constexpr int max_tokens = 16;
 
 bool is_blank(char16_t c) { return c == u' ' || c == u'\t' || c == 0x3000; }
 
-char16_t narrow(char16_t c)
-{
+char16_t narrow(char16_t c) {
     return c >= 0xFF01 && c <= 0xFF5E ? static_cast<char16_t>(c - 0xFEE0) : c;
 }
 
-bool is_letter_ci(char16_t c, char16_t lower) { return narrow(c) == lower || narrow(c) == lower - 0x20; }
+bool is_letter_ci(char16_t c, char16_t lower) {
+    return narrow(c) == lower || narrow(c) == lower - 0x20;
+}
 
 // Splits the text into numbers, separators and AM/PM words; false on anything else.
-bool tokenize(const QString& text, std::array<Token, max_tokens>& tokens, int& count)
-{
+bool tokenize(const QString& text, std::array<Token, max_tokens>& tokens, int& count) {
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* const end = p + text.size();
     count = 0;
@@ -39,92 +39,84 @@ bool tokenize(const QString& text, std::array<Token, max_tokens>& tokens, int& c
             ++p;
             continue;
         }
-        if (count == max_tokens)
-            return false;
+        if (count == max_tokens) return false;
         Token& t = tokens[count++];
         if (c >= u'0' && c <= u'9') {
             t = {Token::Number, 0, 0, 0};
             while (p < end) {
                 const char16_t d = narrow(*p);
-                if (d < u'0' || d > u'9')
-                    break;
-                if (++t.digits > 4)
-                    return false;
+                if (d < u'0' || d > u'9') break;
+                if (++t.digits > 4) return false;
                 t.value = t.value * 10 + (d - u'0');
                 ++p;
             }
             continue;
         }
         switch (c) {
-        case u'/': case u'-': case u':':
-        case u'年': case u'月': case u'日': case u'時': case u'分': case u'秒':
-            t = {Token::Symbol, c, 0, 0};
-            ++p;
-            continue;
-        case u'午':
-            if (end - p >= 2 && (p[1] == u'前' || p[1] == u'後')) {
-                t = {p[1] == u'前' ? Token::Morning : Token::Afternoon, 0, 0, 0};
-                p += 2;
+            case u'/':
+            case u'-':
+            case u':':
+            case u'年':
+            case u'月':
+            case u'日':
+            case u'時':
+            case u'分':
+            case u'秒':
+                t = {Token::Symbol, c, 0, 0};
+                ++p;
                 continue;
-            }
-            return false;
-        default:
-            if ((is_letter_ci(c, u'a') || is_letter_ci(c, u'p')) && end - p >= 2 &&
-                is_letter_ci(p[1], u'm')) {
-                t = {is_letter_ci(c, u'a') ? Token::Morning : Token::Afternoon, 0, 0, 0};
-                p += 2;
-                continue;
-            }
-            return false;
+            case u'午':
+                if (end - p >= 2 && (p[1] == u'前' || p[1] == u'後')) {
+                    t = {p[1] == u'前' ? Token::Morning : Token::Afternoon, 0, 0, 0};
+                    p += 2;
+                    continue;
+                }
+                return false;
+            default:
+                if ((is_letter_ci(c, u'a') || is_letter_ci(c, u'p')) && end - p >= 2 &&
+                    is_letter_ci(p[1], u'm')) {
+                    t = {is_letter_ci(c, u'a') ? Token::Morning : Token::Afternoon, 0, 0, 0};
+                    p += 2;
+                    continue;
+                }
+                return false;
         }
     }
     return true;
 }
 
 class Parser {
-public:
+  public:
     Parser(const std::array<Token, max_tokens>& tokens, int count)
-        : m_tokens(tokens), m_count(count)
-    {
-    }
+        : m_tokens(tokens), m_count(count) {}
 
     bool at_end() const { return m_at == m_count; }
     bool number_at(int i) const { return i < m_count && m_tokens[i].kind == Token::Number; }
-    bool symbol_at(int i, char16_t s) const
-    {
+    bool symbol_at(int i, char16_t s) const {
         return i < m_count && m_tokens[i].kind == Token::Symbol && m_tokens[i].symbol == s;
     }
-    bool take_symbol(char16_t s)
-    {
-        if (!symbol_at(m_at, s))
-            return false;
+    bool take_symbol(char16_t s) {
+        if (!symbol_at(m_at, s)) return false;
         ++m_at;
         return true;
     }
-    const Token* take_number()
-    {
-        return number_at(m_at) ? &m_tokens[m_at++] : nullptr;
-    }
-    int take_meridiem()
-    {
-        if (m_at < m_count && (m_tokens[m_at].kind == Token::Morning ||
-                               m_tokens[m_at].kind == Token::Afternoon))
+    const Token* take_number() { return number_at(m_at) ? &m_tokens[m_at++] : nullptr; }
+    int take_meridiem() {
+        if (m_at < m_count &&
+            (m_tokens[m_at].kind == Token::Morning || m_tokens[m_at].kind == Token::Afternoon))
             return m_tokens[m_at++].kind;
         return 0;
     }
     int position() const { return m_at; }
 
     // y/m/d, y-m-d, m/d, m-d, y年m月d日, m月d日. year is 0 when the text gives none.
-    bool date(const Token*& year, const Token*& month, const Token*& day)
-    {
+    bool date(const Token*& year, const Token*& month, const Token*& day) {
         year = nullptr;
-        if (!number_at(m_at))
-            return false;
+        if (!number_at(m_at)) return false;
         if (symbol_at(m_at + 1, u'/') || symbol_at(m_at + 1, u'-')) {
             const char16_t sep = m_tokens[m_at + 1].symbol;
             // A time follows m/d when the number after it is followed by ':' or 時.
-            if (!number_at(m_at + 2))
-                return false;
+            if (!number_at(m_at + 2)) return false;
             if (symbol_at(m_at + 3, sep) && number_at(m_at + 4)) {
                 year = &m_tokens[m_at];
                 month = &m_tokens[m_at + 2];
@@ -151,35 +143,29 @@ public:
     }
 
     // [AM] h:m[:s] [AM], h時[m分[s秒]], h AM (a bare number is not a time).
-    bool time(int& hour, int& minute, int& second)
-    {
+    bool time(int& hour, int& minute, int& second) {
         const int before = take_meridiem();
         const Token* h = take_number();
-        if (!h)
-            return false;
+        if (!h) return false;
         hour = h->value;
         minute = 0;
         second = 0;
         bool separated = true;
         if (take_symbol(u':')) {
             const Token* m = take_number();
-            if (!m)
-                return false;
+            if (!m) return false;
             minute = m->value;
             if (take_symbol(u':')) {
                 const Token* s = take_number();
-                if (!s)
-                    return false;
+                if (!s) return false;
                 second = s->value;
             }
         } else if (take_symbol(u'時')) {
             if (const Token* m = take_number()) {
-                if (!take_symbol(u'分'))
-                    return false;
+                if (!take_symbol(u'分')) return false;
                 minute = m->value;
                 if (const Token* s = take_number()) {
-                    if (!take_symbol(u'秒'))
-                        return false;
+                    if (!take_symbol(u'秒')) return false;
                     second = s->value;
                 }
             }
@@ -187,16 +173,12 @@ public:
             separated = false;
         }
         const int after = take_meridiem();
-        if (before && after)
-            return false;
+        if (before && after) return false;
         const int meridiem = before ? before : after;
-        if (!separated && !meridiem)
-            return false;
-        if (minute > 59 || second > 59)
-            return false;
+        if (!separated && !meridiem) return false;
+        if (minute > 59 || second > 59) return false;
         if (meridiem) {
-            if (hour > 12)
-                return false;
+            if (hour > 12) return false;
             if (meridiem == Token::Afternoon && hour < 12)
                 hour += 12;
             else if (meridiem == Token::Morning && hour == 12)
@@ -205,90 +187,74 @@ public:
         return hour <= 23;
     }
 
-private:
+  private:
     const std::array<Token, max_tokens>& m_tokens;
     int m_count;
     int m_at = 0;
 };
 
-int full_year(const Token& year)
-{
-    if (year.digits > 2)
-        return year.value;
+int full_year(const Token& year) {
+    if (year.digits > 2) return year.value;
     return year.value < 30 ? 2000 + year.value : 1900 + year.value;
 }
 
-void append_number(QString& out, int value, int width)
-{
+void append_number(QString& out, int value, int width) {
     char16_t digits[8];
     int n = 0;
     do {
         digits[n++] = static_cast<char16_t>(u'0' + value % 10);
         value /= 10;
     } while (value > 0 && n < 8);
-    for (int i = n; i < width; ++i)
-        out.append(QChar(u'0'));
-    while (n > 0)
-        out.append(QChar(digits[--n]));
+    for (int i = n; i < width; ++i) out.append(QChar(u'0'));
+    while (n > 0) out.append(QChar(digits[--n]));
 }
 
-bool is_zero_date(const QDate& d)
-{
+bool is_zero_date(const QDate& d) {
     return d.year() == zero_year && d.month() == zero_month && d.day() == zero_day;
 }
 
 }  // namespace
 
-QDateTime make_date(int year, int month, int day, int hour, int minute, int second)
-{
+QDateTime make_date(int year, int month, int day, int hour, int minute, int second) {
     // The old date type spans the years 100 to 9999.
     if (year < 100 || year > 9999 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
         second < 0 || second > 59)
         return QDateTime();
     const QDate date(year, month, day);
-    if (!date.isValid())
-        return QDateTime();
+    if (!date.isValid()) return QDateTime();
     return QDateTime(date, QTime(hour, minute, second), Qt::UTC);
 }
 
-std::optional<QDateTime> cdate(const QString& text, const QDate& today)
-{
+std::optional<QDateTime> cdate(const QString& text, const QDate& today) {
     std::array<Token, max_tokens> tokens;
     int count = 0;
-    if (!tokenize(text, tokens, count) || count == 0)
-        return std::nullopt;
+    if (!tokenize(text, tokens, count) || count == 0) return std::nullopt;
     Parser parser(tokens, count);
     int year = zero_year, month = zero_month, day = zero_day;
     int hour = 0, minute = 0, second = 0;
     // A number followed by ':' or 時 (or a morning/afternoon word) starts a time of day.
-    const bool starts_with_time = tokens[0].kind != Token::Number ||
-                                  parser.symbol_at(1, u':') || parser.symbol_at(1, u'時') ||
-                                  (count > 1 && tokens[1].kind != Token::Number &&
-                                   tokens[1].kind != Token::Symbol);
+    const bool starts_with_time =
+        tokens[0].kind != Token::Number || parser.symbol_at(1, u':') ||
+        parser.symbol_at(1, u'時') ||
+        (count > 1 && tokens[1].kind != Token::Number && tokens[1].kind != Token::Symbol);
     if (!starts_with_time) {
         const Token *y = nullptr, *m = nullptr, *d = nullptr;
-        if (!parser.date(y, m, d))
-            return std::nullopt;
+        if (!parser.date(y, m, d)) return std::nullopt;
         year = y ? full_year(*y) : today.year();
         month = m->value;
         day = d->value;
     }
-    if (!parser.at_end() && !parser.time(hour, minute, second))
-        return std::nullopt;
-    if (!parser.at_end())
-        return std::nullopt;
+    if (!parser.at_end() && !parser.time(hour, minute, second)) return std::nullopt;
+    if (!parser.at_end()) return std::nullopt;
     QDateTime value = make_date(year, month, day, hour, minute, second);
-    if (!value.isValid())
-        return std::nullopt;
+    if (!value.isValid()) return std::nullopt;
     return value;
 }
 
 bool is_date(const QString& text, const QDate& today) { return cdate(text, today).has_value(); }
 
-QString date_text(const QDateTime& value)
-{
-    if (!value.isValid())
-        return QString();
+QString date_text(const QDateTime& value) {
+    if (!value.isValid()) return QString();
     const QDate d = value.date();
     const QTime t = value.time();
     QString out;
@@ -300,8 +266,7 @@ QString date_text(const QDateTime& value)
         append_number(out, d.month(), 2);
         out.append(QChar(u'/'));
         append_number(out, d.day(), 2);
-        if (midnight)
-            return out;
+        if (midnight) return out;
         out.append(QChar(u' '));
     }
     append_number(out, t.hour(), 1);
@@ -312,10 +277,8 @@ QString date_text(const QDateTime& value)
     return out;
 }
 
-QString format_date(const QDateTime& value, const QString& pattern)
-{
-    if (!value.isValid())
-        return QString();
+QString format_date(const QDateTime& value, const QString& pattern) {
+    if (!value.isValid()) return QString();
     if (pattern.isEmpty() || pattern.compare(u"General Date", Qt::CaseInsensitive) == 0)
         return date_text(value);
     if (pattern.compare(u"Short Date", Qt::CaseInsensitive) == 0)
@@ -332,8 +295,7 @@ QString format_date(const QDateTime& value, const QString& pattern)
         const char16_t lower = c >= u'A' && c <= u'Z' ? c + 0x20 : c;
         if (c == u'"') {  // quoted literal
             qsizetype close = pattern.indexOf(QChar(u'"'), i + 1);
-            if (close < 0)
-                close = size;
+            if (close < 0) close = size;
             out.append(QStringView(pattern).mid(i + 1, close - i - 1));
             i = close + 1;
             continue;
@@ -350,33 +312,40 @@ QString format_date(const QDateTime& value, const QString& pattern)
             continue;
         }
         qsizetype run = 1;
-        while (i + run < size && (pattern[i + run].unicode() | 0x20) == lower)
-            ++run;
+        while (i + run < size && (pattern[i + run].unicode() | 0x20) == lower) ++run;
         i += run;
         const int width = run >= 2 ? 2 : 1;
         switch (lower) {
-        case u'y':
-            if (run >= 3)
-                append_number(out, d.year(), 4);
-            else if (run == 2)
-                append_number(out, d.year() % 100, 2);
-            else
-                append_number(out, d.dayOfYear(), 1);
-            break;
-        case u'm': append_number(out, d.month(), width); break;
-        case u'd': append_number(out, d.day(), width); break;
-        case u'h': append_number(out, t.hour(), width); break;
-        case u'n': append_number(out, t.minute(), width); break;
-        case u's': append_number(out, t.second(), width); break;
+            case u'y':
+                if (run >= 3)
+                    append_number(out, d.year(), 4);
+                else if (run == 2)
+                    append_number(out, d.year() % 100, 2);
+                else
+                    append_number(out, d.dayOfYear(), 1);
+                break;
+            case u'm':
+                append_number(out, d.month(), width);
+                break;
+            case u'd':
+                append_number(out, d.day(), width);
+                break;
+            case u'h':
+                append_number(out, t.hour(), width);
+                break;
+            case u'n':
+                append_number(out, t.minute(), width);
+                break;
+            case u's':
+                append_number(out, t.second(), width);
+                break;
         }
     }
     return out;
 }
 
-QString storage_date_text(const QDateTime& value)
-{
-    if (!value.isValid())
-        return QString();
+QString storage_date_text(const QDateTime& value) {
+    if (!value.isValid()) return QString();
     const QDate d = value.date();
     const QTime t = value.time();
     QString out;
@@ -395,18 +364,15 @@ QString storage_date_text(const QDateTime& value)
     return out;
 }
 
-std::optional<QDateTime> parse_storage_date(const QString& text)
-{
+std::optional<QDateTime> parse_storage_date(const QString& text) {
     // "YYYY-MM-DD HH:MM:SS"; a bare "YYYY-MM-DD" (or a 'T' between) from other tools too.
     const qsizetype size = text.size();
-    if (size != 10 && size != 19)
-        return std::nullopt;
+    if (size != 10 && size != 19) return std::nullopt;
     auto field = [&](int at, int length, int* out) {
         int v = 0;
         for (int i = at; i < at + length; ++i) {
             const char16_t c = text[i].unicode();
-            if (c < u'0' || c > u'9')
-                return false;
+            if (c < u'0' || c > u'9') return false;
             v = v * 10 + (c - u'0');
         }
         *out = v;
@@ -421,8 +387,7 @@ std::optional<QDateTime> parse_storage_date(const QString& text)
          !field(14, 2, &minute) || text[16] != u':' || !field(17, 2, &second)))
         return std::nullopt;
     QDateTime value = make_date(year, month, day, hour, minute, second);
-    if (!value.isValid())
-        return std::nullopt;
+    if (!value.isValid()) return std::nullopt;
     return value;
 }
 

@@ -8,8 +8,7 @@ namespace tobrin {
 
 QChar path_separator() { return QDir::separator(); }
 
-QString app_folder()
-{
+QString app_folder() {
     QString folder = qEnvironmentVariable("TOBRIN_HOME");
     if (folder.isEmpty()) {
         // Without an application object (some tools and tests) the working folder stands in.
@@ -21,25 +20,19 @@ QString app_folder()
 
 QString app_file(const QString& name) { return app_folder() + name; }
 
-QString with_trailing_separator(const QString& path)
-{
+QString with_trailing_separator(const QString& path) {
     // An empty path stays empty: appending a separator would turn it into the root.
-    if (path.isEmpty() || path.endsWith(path_separator()) || path.endsWith(u'/'))
-        return path;
+    if (path.isEmpty() || path.endsWith(path_separator()) || path.endsWith(u'/')) return path;
     return path + path_separator();
 }
 
-bool file_exists(const QString& path)
-{
-    if (path.isEmpty())
-        return false;
+bool file_exists(const QString& path) {
+    if (path.isEmpty()) return false;
     return QFileInfo(path).isFile();
 }
 
-bool path_exists(const QString& path)
-{
-    if (path.isEmpty())
-        return false;
+bool path_exists(const QString& path) {
+    if (path.isEmpty()) return false;
     return QFileInfo::exists(path);
 }
 

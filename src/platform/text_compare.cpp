@@ -26,79 +26,71 @@ bool is_voiced_mark(char16_t c) { return c == 0xFF9E || c == 0x3099; }
 bool is_semi_voiced_mark(char16_t c) { return c == 0xFF9F || c == 0x309A; }
 
 // The katakana with the voiced (dakuten) mark, or 0 when it takes none.
-char16_t with_voiced_mark(char16_t k)
-{
+char16_t with_voiced_mark(char16_t k) {
     if ((k >= 0x30AB && k <= 0x30C2 && (k - 0x30AB) % 2 == 0) ||  // カ … ヂ
         (k >= 0x30C4 && k <= 0x30C8 && (k - 0x30C4) % 2 == 0) ||  // ツ テ ト
         (k >= 0x30CF && k <= 0x30DB && (k - 0x30CF) % 3 == 0))    // ハ ヒ フ ヘ ホ
         return k + 1;
     switch (k) {
-    case 0x30A6: return 0x30F4;  // ウ → ヴ
-    case 0x30EF: return 0x30F7;  // ワ → ヷ
-    case 0x30F0: return 0x30F8;
-    case 0x30F1: return 0x30F9;
-    case 0x30F2: return 0x30FA;  // ヲ → ヺ
-    case 0x30FD: return 0x30FE;  // ヽ → ヾ
-    default: return 0;
+        case 0x30A6:
+            return 0x30F4;  // ウ → ヴ
+        case 0x30EF:
+            return 0x30F7;  // ワ → ヷ
+        case 0x30F0:
+            return 0x30F8;
+        case 0x30F1:
+            return 0x30F9;
+        case 0x30F2:
+            return 0x30FA;  // ヲ → ヺ
+        case 0x30FD:
+            return 0x30FE;  // ヽ → ヾ
+        default:
+            return 0;
     }
 }
 
-char16_t with_semi_voiced_mark(char16_t k)
-{
+char16_t with_semi_voiced_mark(char16_t k) {
     if (k >= 0x30CF && k <= 0x30DB && (k - 0x30CF) % 3 == 0)  // ハ → パ …
         return k + 2;
     return 0;
 }
 
 // Width and kana folding of one UTF-16 unit (no case folding yet).
-char16_t fold_width_kana(char16_t c)
-{
-    if (c >= 0xFF01 && c <= 0xFF5E)
-        return c - 0xFF01 + 0x21;
-    if (c >= 0xFF61 && c <= 0xFF9F)
-        return half_kana[c - 0xFF61];
-    if (c == 0x3000)
-        return u' ';
+char16_t fold_width_kana(char16_t c) {
+    if (c >= 0xFF01 && c <= 0xFF5E) return c - 0xFF01 + 0x21;
+    if (c >= 0xFF61 && c <= 0xFF9F) return half_kana[c - 0xFF61];
+    if (c == 0x3000) return u' ';
     if ((c >= 0x3041 && c <= 0x3096) || c == 0x309D || c == 0x309E)
         return c + 0x60;  // hiragana → katakana
-    if (c >= 0xFFE0 && c <= 0xFFE6)
-        return full_signs[c - 0xFFE0];
+    if (c >= 0xFFE0 && c <= 0xFFE6) return full_signs[c - 0xFFE0];
     return c;
 }
 
-char16_t fold_case(char16_t c)
-{
-    if (c < 0x80)
-        return c >= u'A' && c <= u'Z' ? c + 0x20 : c;
+char16_t fold_case(char16_t c) {
+    if (c < 0x80) return c >= u'A' && c <= u'Z' ? c + 0x20 : c;
     return QChar::toCaseFolded(c);
 }
 
 // Reads a text one folded unit at a time, so comparisons need no folded copies.
 class FoldCursor {
-public:
+  public:
     FoldCursor(const QChar* text, qsizetype size)
-        : m_p(reinterpret_cast<const char16_t*>(text)), m_end(m_p + size)
-    {
-    }
+        : m_p(reinterpret_cast<const char16_t*>(text)), m_end(m_p + size) {}
 
     // The next folded unit; false at the end. *consumed (when given) gets the source
     // units it stands for.
-    bool next(char16_t* out, int* consumed = nullptr)
-    {
+    bool next(char16_t* out, int* consumed = nullptr) {
         if (m_pending) {
             *out = m_pending;
             m_pending = 0;
-            if (consumed)
-                *consumed = 0;
+            if (consumed) *consumed = 0;
             return true;
         }
-        if (m_p == m_end)
-            return false;
+        if (m_p == m_end) return false;
         const char16_t c = *m_p++;
         if (c < 0x80) {  // the common case
             *out = c >= u'A' && c <= u'Z' ? c + 0x20 : c;
-            if (consumed)
-                *consumed = 1;
+            if (consumed) *consumed = 1;
             return true;
         }
         if (QChar::isHighSurrogate(c) && m_p < m_end && QChar::isLowSurrogate(*m_p)) {
@@ -109,8 +101,7 @@ public:
             } else {
                 *out = static_cast<char16_t>(folded);
             }
-            if (consumed)
-                *consumed = 2;
+            if (consumed) *consumed = 2;
             return true;
         }
         char16_t f = fold_width_kana(c);
@@ -128,12 +119,11 @@ public:
             }
         }
         *out = fold_case(f);
-        if (consumed)
-            *consumed = used;
+        if (consumed) *consumed = used;
         return true;
     }
 
-private:
+  private:
     const char16_t* m_p;
     const char16_t* m_end;
     char16_t m_pending = 0;
@@ -141,55 +131,44 @@ private:
 
 }  // namespace
 
-void fold_into(QStringView text, QString& out)
-{
+void fold_into(QStringView text, QString& out) {
     out.resize(text.size());  // folding never lengthens a text
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
     qsizetype n = 0;
     FoldCursor cursor(text.data(), text.size());
     char16_t c;
-    while (cursor.next(&c))
-        o[n++] = c;
+    while (cursor.next(&c)) o[n++] = c;
     out.truncate(n);
 }
 
-QString fold_text(const QString& text)
-{
+QString fold_text(const QString& text) {
     QString out;
     fold_into(text, out);
     return out;
 }
 
-int text_compare(const QChar* a, qsizetype a_size, const QChar* b, qsizetype b_size)
-{
+int text_compare(const QChar* a, qsizetype a_size, const QChar* b, qsizetype b_size) {
     FoldCursor ca(a, a_size);
     FoldCursor cb(b, b_size);
     for (;;) {
         char16_t x, y;
         const bool has_x = ca.next(&x);
         const bool has_y = cb.next(&y);
-        if (!has_x || !has_y)
-            return has_x ? 1 : (has_y ? -1 : 0);
-        if (x != y)
-            return x < y ? -1 : 1;
+        if (!has_x || !has_y) return has_x ? 1 : (has_y ? -1 : 0);
+        if (x != y) return x < y ? -1 : 1;
     }
 }
 
-int text_compare(const QString& a, const QString& b)
-{
+int text_compare(const QString& a, const QString& b) {
     return text_compare(a.constData(), a.size(), b.constData(), b.size());
 }
 
 bool text_equal(const QString& a, const QString& b) { return text_compare(a, b) == 0; }
 
-int instr(int start, const QString& haystack, const QString& needle, CompareMode mode)
-{
-    if (start < 1)
-        throw EngineError(error_number::invalid_argument);
-    if (start > haystack.size() + 1)
-        return 0;
-    if (needle.isEmpty())
-        return start;
+int instr(int start, const QString& haystack, const QString& needle, CompareMode mode) {
+    if (start < 1) throw EngineError(error_number::invalid_argument);
+    if (start > haystack.size() + 1) return 0;
+    if (needle.isEmpty()) return start;
     if (mode == CompareMode::Binary) {
         const qsizetype at = haystack.indexOf(needle, start - 1, Qt::CaseSensitive);
         return at < 0 ? 0 : static_cast<int>(at + 1);

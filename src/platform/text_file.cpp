@@ -11,8 +11,7 @@ namespace {
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values
 // beyond U+10FFFF); *non_ascii tells whether any byte was above 7F.
-bool is_valid_utf8(const uint8_t* p, qsizetype size, bool* non_ascii)
-{
+bool is_valid_utf8(const uint8_t* p, qsizetype size, bool* non_ascii) {
     *non_ascii = false;
     qsizetype i = 0;
     while (i < size) {
@@ -41,21 +40,17 @@ bool is_valid_utf8(const uint8_t* p, qsizetype size, bool* non_ascii)
         } else {
             return false;
         }
-        if (i + length > size)
-            return false;
-        if (p[i + 1] < low || p[i + 1] > high)
-            return false;
+        if (i + length > size) return false;
+        if (p[i + 1] < low || p[i + 1] > high) return false;
         for (int k = 2; k < length; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return false;
+            if ((p[i + k] & 0xC0) != 0x80) return false;
         }
         i += length;
     }
     return true;
 }
 
-QString char_name(const QString& text, qsizetype i)
-{
+QString char_name(const QString& text, qsizetype i) {
     const char32_t code = QChar::isHighSurrogate(text[i].unicode()) && i + 1 < text.size() &&
                                   text[i + 1].isLowSurrogate()
                               ? QChar::surrogateToUcs4(text[i], text[i + 1])
@@ -67,8 +62,7 @@ QString char_name(const QString& text, qsizetype i)
 
 }  // namespace
 
-QString decode_text(const QByteArray& bytes)
-{
+QString decode_text(const QByteArray& bytes) {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
     const qsizetype size = bytes.size();
     if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
@@ -86,35 +80,28 @@ QString decode_text(const QByteArray& bytes)
     }
     bool non_ascii = false;
     if (is_valid_utf8(p, size, &non_ascii)) {
-        if (non_ascii)
-            return QString::fromUtf8(bytes);
+        if (non_ascii) return QString::fromUtf8(bytes);
         return QString::fromLatin1(bytes);  // plain ASCII reads the same either way
     }
     return from_cp932(bytes);
 }
 
-bool read_text_file(const QString& path, QString* text)
-{
+bool read_text_file(const QString& path, QString* text) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    if (text)
-        *text = decode_text(bytes);
+    if (file.error() != QFileDevice::NoError) return false;
+    if (text) *text = decode_text(bytes);
     return true;
 }
 
-QString normalise_line_ends(const QString& text)
-{
+QString normalise_line_ends(const QString& text) {
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype size = text.size();
     // Most captured texts either have CR LF throughout or none; find the first lone end.
     qsizetype i = 0;
     for (; i < size; ++i) {
-        if (p[i] == u'\n')
-            break;
+        if (p[i] == u'\n') break;
         if (p[i] == u'\r') {
             if (i + 1 < size && p[i + 1] == u'\n')
                 ++i;
@@ -122,8 +109,7 @@ QString normalise_line_ends(const QString& text)
                 break;
         }
     }
-    if (i == size)
-        return text;
+    if (i == size) return text;
     QString out;
     out.reserve(size + size / 8 + 2);
     out.append(QStringView(p, i));
@@ -131,8 +117,7 @@ QString normalise_line_ends(const QString& text)
         const char16_t c = p[i];
         if (c == u'\r') {
             out.append(QStringLiteral("\r\n"));
-            if (i + 1 < size && p[i + 1] == u'\n')
-                ++i;
+            if (i + 1 < size && p[i + 1] == u'\n') ++i;
         } else if (c == u'\n') {
             out.append(QStringLiteral("\r\n"));
         } else {
@@ -142,8 +127,7 @@ QString normalise_line_ends(const QString& text)
     return out;
 }
 
-bool write_text_file_cp932(const QString& path, const QString& text, QString* error)
-{
+bool write_text_file_cp932(const QString& path, const QString& text, QString* error) {
     bool ok = false;
     const QByteArray bytes = to_cp932(text, &ok);
     if (!ok) {
@@ -159,8 +143,9 @@ bool write_text_file_cp932(const QString& path, const QString& text, QString* er
                     : 1;
             if (!cp932_can_encode(text.mid(i, n))) {
                 if (error)
-                    *error = QStringLiteral("%1 行目の文字 %2 はシフト JIS で保存できないため、"
-                                            "ファイルに書き込めませんでした。")
+                    *error = QStringLiteral(
+                                 "%1 行目の文字 %2 はシフト JIS で保存できないため、"
+                                 "ファイルに書き込めませんでした。")
                                  .arg(line)
                                  .arg(char_name(text, i));
                 return false;

@@ -1,0 +1,194 @@
+#include "platform/text_compare.h"
+
+#include <QTest>
+
+#include "platform/engine_error.h"
+
+using namespace tobrin;
+
+Q_DECLARE_METATYPE(tobrin::CompareMode)
+
+class TextCompareTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void equality_data();
+    void equality();
+    void half_width_katakana_matches_compatibility_form();
+    void order_data();
+    void order();
+    void fold_into_reuses_buffer();
+    void instr_data();
+    void instr();
+    void instr_start_below_one_is_an_error();
+};
+
+void TextCompareTest::equality_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("letter case") << "Tobrin.MDB"
+                                 << "tobrin.mdb" << true;
+    QTest::newRow("full-width letters") << "ＡＢＣｘｙｚ１２３"
+                                        << "abcXYZ123" << true;
+    QTest::newRow("full-width space and signs") << "a　(b)～"
+                                                << "a (b)~" << true;
+    QTest::newRow("hiragana and katakana") << "かたかな"
+                                           << "カタカナ" << true;
+    QTest::newRow("half-width katakana") << "ｶﾀｶﾅ"
+                                         << "かたかな" << true;
+    QTest::newRow("voiced mark combines") << "ｶﾞｷﾞｸﾞ"
+                                          << "がぎぐ" << true;
+    QTest::newRow("semi-voiced mark combines") << "ﾊﾟﾋﾟﾌﾟ"
+                                               << "ぱぴぷ" << true;
+    QTest::newRow("ｳﾞ is ヴ") << "ｳﾞｧｲｵﾘﾝ"
+                              << "ヴァイオリン" << true;
+    QTest::newRow("full-width kana with half-width mark") << "カﾞ"
+                                                          << "ガ" << true;
+    QTest::newRow("combining voiced mark") << QString::fromUtf16(u"\u304B\u3099") << "ガ" << true;
+    QTest::newRow("long vowel and small kana") << "ｯｰｧ"
+                                               << "っーぁ" << true;
+    QTest::newRow("Greek case") << "ΑΒΓ"
+                                << "αβγ" << true;
+    QTest::newRow("voiced differs from plain") << "ｶﾞ"
+                                               << "カ" << false;
+    QTest::newRow("mark after a letter stays") << "aﾞ"
+                                               << "a" << false;
+    QTest::newRow("different letters") << "abc"
+                                       << "abd" << false;
+    QTest::newRow("prefix") << "abc"
+                            << "abcd" << false;
+    QTest::newRow("kanji are not folded") << "日本"
+                                          << "日木" << false;
+    QTest::newRow("empty and null") << "" << QString() << true;
+}
+
+void TextCompareTest::equality() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, equal);
+    QCOMPARE(text_equal(a, b), equal);
+    QCOMPARE(text_equal(b, a), equal);
+    QCOMPARE(fold_text(a) == fold_text(b), equal);
+    QCOMPARE(text_compare(a, b) == 0, equal);
+}
+
+// The half-width table is typed by hand; Unicode's compatibility mapping checks it.
+void TextCompareTest::half_width_katakana_matches_compatibility_form() {
+    for (char16_t c = 0xFF61; c <= 0xFF9D; ++c) {
+        const QString half(QChar{c});
+        const QString full = half.normalized(QString::NormalizationForm_KC);
+        QVERIFY2(text_equal(half, full), qPrintable(QString::number(c, 16)));
+        QVERIFY2(fold_text(half).size() == 1, qPrintable(QString::number(c, 16)));
+    }
+    // And every voiced pair, against the composed form.
+    for (char16_t c = 0xFF76; c <= 0xFF8E; ++c) {
+        const QString half = QString(QChar{c}) + QChar{0xFF9E};
+        const QString full = half.normalized(QString::NormalizationForm_KC);
+        if (full.size() == 1) QVERIFY2(text_equal(half, full), qPrintable(QString::number(c, 16)));
+    }
+}
+
+void TextCompareTest::order_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("sign");
+    QTest::newRow("case ignored in order") << "apple"
+                                           << "BANANA" << -1;
+    QTest::newRow("full-width ignored in order") << "ｂ"
+                                                 << "A" << 1;
+    QTest::newRow("prefix sorts first") << "abc"
+                                        << "ABCD" << -1;
+    QTest::newRow("kana type ignored in order") << "か"
+                                                << "キ" << -1;
+    QTest::newRow("voiced after plain") << "ｶﾞ"
+                                        << "カ" << 1;
+    QTest::newRow("empty first") << ""
+                                 << "a" << -1;
+    QTest::newRow("surrogate pair after BMP") << QString::fromUtf16(u"\U0002000B") << "日" << 1;
+}
+
+void TextCompareTest::order() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, sign);
+    auto sgn = [](int v) { return (v > 0) - (v < 0); };
+    QCOMPARE(sgn(text_compare(a, b)), sign);
+    QCOMPARE(sgn(text_compare(b, a)), -sign);
+    QCOMPARE(sgn(text_compare(a.constData(), a.size(), b.constData(), b.size())), sign);
+    // Sorting by the folded forms gives the same order as comparing on the fly.
+    QCOMPARE(sgn(fold_text(a).compare(fold_text(b))), sign);
+}
+
+void TextCompareTest::fold_into_reuses_buffer() {
+    QString buffer = QStringLiteral("a much longer text left from before");
+    fold_into(u"ｶﾞX", buffer);
+    QCOMPARE(buffer, QStringLiteral("ガx"));
+    fold_into(u"", buffer);
+    QCOMPARE(buffer, QString());
+}
+
+void TextCompareTest::instr_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("haystack");
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<CompareMode>("mode");
+    QTest::addColumn<int>("expected");
+    const auto B = CompareMode::Binary;
+    const auto T = CompareMode::Text;
+    QTest::newRow("binary hit") << 1 << "abcabc"
+                                << "ca" << B << 3;
+    QTest::newRow("binary is case-sensitive") << 1 << "abcABC"
+                                              << "AB" << B << 4;
+    QTest::newRow("binary miss") << 1 << "abc"
+                                 << "ABD" << B << 0;
+    QTest::newRow("from start") << 2 << "abcabc"
+                                << "ab" << B << 4;
+    QTest::newRow("hit at start position") << 4 << "abcabc"
+                                           << "ab" << B << 4;
+    QTest::newRow("text ignores case") << 1 << "xxABCxx"
+                                       << "abc" << T << 3;
+    QTest::newRow("text ignores width and kana") << 1 << "投稿：ﾃｽﾄ"
+                                                 << "てすと" << T << 4;
+    QTest::newRow("position counts source units") << 1 << "ｶﾞｷﾞabc"
+                                                  << "ABC" << T << 5;
+    QTest::newRow("match on a combined char") << 1 << "xｶﾞy"
+                                              << "が" << T << 2;
+    QTest::newRow("text from start after combined") << 3 << "ｶﾞｶﾞ"
+                                                    << "ガ" << T << 3;
+    QTest::newRow("text miss") << 1 << "abc"
+                               << "abd" << T << 0;
+    QTest::newRow("after a surrogate pair")
+        << 1 << QString::fromUtf16(u"\U0002000Bab") << "B" << T << 4;
+    QTest::newRow("empty needle gives start") << 3 << "abc"
+                                              << "" << B << 3;
+    QTest::newRow("empty needle at end + 1") << 4 << "abc"
+                                             << "" << T << 4;
+    QTest::newRow("start past end + 1") << 5 << "abc"
+                                        << "" << B << 0;
+    QTest::newRow("start past end, text") << 9 << "abc"
+                                          << "a" << T << 0;
+    QTest::newRow("empty haystack") << 1 << ""
+                                    << "a" << T << 0;
+}
+
+void TextCompareTest::instr() {
+    QFETCH(int, start);
+    QFETCH(QString, haystack);
+    QFETCH(QString, needle);
+    QFETCH(CompareMode, mode);
+    QFETCH(int, expected);
+    QCOMPARE(tobrin::instr(start, haystack, needle, mode), expected);
+}
+
+void TextCompareTest::instr_start_below_one_is_an_error() {
+    try {
+        tobrin::instr(0, QStringLiteral("abc"), QStringLiteral("a"));
+        QFAIL("no error raised");
+    } catch (const EngineError& e) {
+        QCOMPARE(e.number(), error_number::invalid_argument);
+    }
+}
+
+QTEST_GUILESS_MAIN(TextCompareTest)
+#include "text_compare_test.moc"

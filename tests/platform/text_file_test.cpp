@@ -1,0 +1,148 @@
+#include "platform/text_file.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tobrin;
+
+class TextFileTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void decode_data();
+    void decode();
+    void invalid_bytes_never_crash();
+    void line_ends_data();
+    void line_ends();
+    void write_and_read_back();
+    void write_refuses_unencodable_character();
+    void write_to_missing_folder_fails();
+    void read_missing_file_fails();
+
+  private:
+    QTemporaryDir m_dir;
+};
+
+void TextFileTest::decode_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("UTF-8 with mark") << QByteArray::fromHex("efbbbfe38182410d0a") << "あA\r\n";
+    QTest::newRow("UTF-8 mark only") << QByteArray::fromHex("efbbbf") << "";
+    QTest::newRow("UTF-8 without mark") << QByteArray::fromHex("41e38182e38184") << "Aあい";
+    QTest::newRow("code page 932") << QByteArray::fromHex("82a082a20d0a8160") << "あい\r\n～";
+    QTest::newRow("half-width katakana") << QByteArray::fromHex("b6de") << "ｶﾞ";
+    QTest::newRow("ASCII") << QByteArray("plain \\ text~") << "plain \\ text~";
+    QTest::newRow("empty") << QByteArray() << "";
+    QTest::newRow("code page 932 with 5C trail") << QByteArray::fromHex("955c8ea6") << "表示";
+    // Bytes that are broken as UTF-8 are read as code page 932, whatever that gives.
+    QTest::newRow("truncated UTF-8") << QByteArray::fromHex("41e381") << "A縺";
+    QTest::newRow("overlong UTF-8") << QByteArray::fromHex("c0af") << "ﾀｯ";
+    QTest::newRow("UTF-16 with mark") << QByteArray::fromHex("fffe42304100") << "あA";
+    QTest::newRow("UTF-16 big-endian with mark") << QByteArray::fromHex("feff30420041") << "あA";
+}
+
+void TextFileTest::decode() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QCOMPARE(decode_text(bytes), expected);
+}
+
+void TextFileTest::invalid_bytes_never_crash() {
+    // Every pair of byte values but the UTF-16 marks: each byte gives at most one character,
+    // none is lost.
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            if ((a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF)) continue;
+            const char pair[2] = {char(a), char(b)};
+            const qsizetype size = decode_text(QByteArray(pair, 2)).size();
+            if (size < 1 || size > 2)
+                QFAIL(
+                    qPrintable(QStringLiteral("%1 %2 gave %3 characters").arg(a).arg(b).arg(size)));
+        }
+    }
+    // A lead byte cut off at the end is one bad character, and nothing is read past it.
+    QCOMPARE(decode_text(QByteArray::fromHex("418a")), QStringLiteral("A\uFFFD"));
+    QCOMPARE(decode_text(QByteArray::fromHex("82a0e3")), QStringLiteral("あ\uFFFD"));
+}
+
+void TextFileTest::line_ends_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("CR") << "a\rb\r"
+                        << "a\r\nb\r\n";
+    QTest::newRow("LF") << "a\nb\n"
+                        << "a\r\nb\r\n";
+    QTest::newRow("CR LF unchanged") << "a\r\nb\r\n"
+                                     << "a\r\nb\r\n";
+    QTest::newRow("mixed") << "a\r\nb\nc\rd"
+                           << "a\r\nb\r\nc\r\nd";
+    QTest::newRow("LF CR is two ends") << "a\n\rb"
+                                       << "a\r\n\r\nb";
+    QTest::newRow("CR CR LF") << "a\r\r\nb"
+                              << "a\r\n\r\nb";
+    QTest::newRow("empty lines") << "\n\n"
+                                 << "\r\n\r\n";
+    QTest::newRow("no line end") << "abc"
+                                 << "abc";
+    QTest::newRow("lone end after CR LF") << "x\r\ny\n"
+                                          << "x\r\ny\r\n";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TextFileTest::line_ends() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(normalise_line_ends(text), expected);
+}
+
+void TextFileTest::write_and_read_back() {
+    const QString path = m_dir.filePath("out.txt");
+    const QString text = QStringLiteral("ログ～①ｱ\r\nabc");
+    QString error;
+    QVERIFY2(write_text_file_cp932(path, text, &error), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().toHex(), QByteArray("838d834f81608740b10d0a616263"));
+    file.close();
+    QString read;
+    QVERIFY(read_text_file(path, &read));
+    QCOMPARE(read, text);
+}
+
+void TextFileTest::write_refuses_unencodable_character() {
+    const QString path = m_dir.filePath("kept.txt");
+    QString error;
+    QVERIFY(write_text_file_cp932(path, QStringLiteral("old"), &error));
+
+    const QString text = QStringLiteral("line one\r\nline two\rthe price is €5");
+    QVERIFY(!write_text_file_cp932(path, text, &error));
+    QVERIFY2(error.contains(QStringLiteral("「€」")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("U+20AC")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("3 行目")), qPrintable(error));
+    QString kept;
+    QVERIFY(read_text_file(path, &kept));
+    QCOMPARE(kept, QStringLiteral("old"));
+
+    // A character beyond the basic plane is named whole, not as half a pair.
+    QVERIFY(!write_text_file_cp932(path, QString::fromUtf16(u"\U0002000B"), &error));
+    QVERIFY2(error.contains(QStringLiteral("U+2000B")), qPrintable(error));
+}
+
+void TextFileTest::write_to_missing_folder_fails() {
+    QString error;
+    const QString path = m_dir.filePath("no such folder/out.txt");
+    QVERIFY(!write_text_file_cp932(path, QStringLiteral("abc"), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(path));
+}
+
+void TextFileTest::read_missing_file_fails() {
+    QString text = QStringLiteral("untouched");
+    QVERIFY(!read_text_file(m_dir.filePath("missing.txt"), &text));
+    QCOMPARE(text, QStringLiteral("untouched"));
+}
+
+QTEST_GUILESS_MAIN(TextFileTest)
+#include "text_file_test.moc"
