@@ -15,10 +15,11 @@ class Recordset;
 enum class RecordsetType { Table = 1, Dynaset = 2 };
 
 class Database {
-public:
+  public:
     // Opens an existing file. 3024 when it does not exist, 3049 when it is not a database
     // (or is empty, or is an old-format file; the file is never modified), 3260 when locked.
-    static std::unique_ptr<Database> open(const QString& path);
+    // A statement waits up to busy_timeout_ms for another program's lock before 3260.
+    static std::unique_ptr<Database> open(const QString& path, int busy_timeout_ms = 5000);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -29,13 +30,17 @@ public:
     std::vector<FieldInfo> fields(const QString& table) const;
     // The integer primary key counts as an index named after its field.
     std::vector<IndexInfo> indexes(const QString& table) const;
+    // A primary index on the integer primary key already exists and changes nothing; any
+    // other primary or unique index is a UNIQUE INDEX. 3284 when the name is taken, 3022
+    // when existing rows break a unique index.
     void create_index(const QString& table, const IndexInfo& index);
 
     // A record set over a table (names compared without regard to letter case).
     std::unique_ptr<Recordset> open_recordset(const QString& table,
                                               RecordsetType type = RecordsetType::Dynaset);
 
-    // Transactions: nested calls are not supported (3251).
+    // Transactions: nested calls are not supported (3251); commit or rollback without a
+    // transaction is 3034. Without a transaction every update commits on its own.
     void begin_trans();
     void commit_trans();
     void rollback();
@@ -44,7 +49,7 @@ public:
     void close();
     sqlite3* handle() const;  // for the engine's own record sets
 
-private:
+  private:
     struct State;
     explicit Database(std::unique_ptr<State> state);
     std::unique_ptr<State> m_state;
@@ -54,9 +59,9 @@ private:
 void compact_database(const QString& source, const QString& destination);
 
 struct RepairReport {
-    bool damaged = false;         // the integrity check failed
-    int64_t rows_recovered = 0;   // rows salvaged into the fresh copy (when damaged)
-    QStringList problems;         // what the check reported, for the user
+    bool damaged = false;        // the integrity check failed
+    int64_t rows_recovered = 0;  // rows salvaged into the fresh copy (when damaged)
+    QStringList problems;        // what the check reported, for the user
 };
 
 // RepairDatabase: checks the file; when damaged, replaces it by a fresh copy of the schema

@@ -23,7 +23,7 @@ using Bookmark = int64_t;  // the row id
 enum class EditMode { None, Edit, AddNew };
 
 class Recordset {
-public:
+  public:
     virtual ~Recordset() = default;
 
     // Navigation. Moving past the ends sets eof/bof; moving from eof/bof further is 3021.
@@ -45,7 +45,7 @@ public:
     // Fields in table order; values by name, compared without regard to letter case.
     virtual const std::vector<FieldInfo>& fields() const = 0;
     virtual const FieldInfo& field(const QString& name) const = 0;  // 3265 when unknown
-    virtual Value value(const QString& field) const = 0;  // 3021 with no current record
+    virtual Value value(const QString& field) const = 0;            // 3021 with no current record
     // Assigns with the field's type: a text into a date field goes through cdate (13 when
     // it is not a date), a text longer than the field's size is 3163. Only while editing.
     virtual void set_value(const QString& field, const Value& value) = 0;

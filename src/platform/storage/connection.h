@@ -1,0 +1,81 @@
+#pragma once
+// One open SQLite connection shared by a Database and the record sets opened from it.
+// Record sets keep it alive, so that using one after its database was closed is an
+// EngineError instead of a dangling handle.
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/storage/sql_value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tobrin::storage {
+
+struct TableSchema;
+
+class Connection {
+  public:
+    Connection(sqlite3* db, QString path);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The handle; EngineError 3420 once the connection is closed.
+    sqlite3* db() const;
+    bool is_open() const { return m_db != nullptr; }
+    const QString& path() const { return m_path; }
+    void close();
+
+    // A prepared statement kept for the connection's life; callers reset it after use
+    // (Statement does).
+    sqlite3_stmt* cached(const std::string& sql);
+
+    // Runs statements without results; failures become EngineError.
+    void exec(const std::string& sql);
+
+    // Changes whenever anything is written, committed or rolled back through this
+    // connection, so record sets know when their cached row may be stale.
+    uint64_t generation() const { return m_generation; }
+    void bump_generation() { ++m_generation; }
+
+    // Table layouts read from the file; names compared without regard to letter case.
+    // EngineError 3078 for a table that does not exist.
+    std::shared_ptr<const TableSchema> schema(const QString& table);
+    void forget_schema() { m_schemas.clear(); }
+
+  private:
+    sqlite3* m_db;
+    QString m_path;
+    uint64_t m_generation = 0;
+    std::unordered_map<std::string, sqlite3_stmt*> m_statements;
+    std::map<QString, std::shared_ptr<const TableSchema>> m_schemas;
+};
+
+// A cached statement bound for one use; reset and cleared when it goes out of scope.
+class Statement {
+  public:
+    Statement(Connection& connection, const std::string& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(int index, const SqlValue& value);  // 1-based
+    void bind_all(const std::vector<SqlValue>& values, int first = 1);
+    // Steps once: true on a row, false when done; errors become EngineError.
+    bool step();
+    int64_t column_int64(int column) const;
+    bool column_is_null(int column) const;
+    SqlValue column_value(int column) const;
+    sqlite3_stmt* handle() const { return m_statement; }
+
+  private:
+    Connection& m_connection;
+    sqlite3_stmt* m_statement;
+};
+
+}  // namespace tobrin::storage

@@ -1,0 +1,138 @@
+#include "platform/storage/database.h"
+
+#include <sqlite3.h>
+
+#include "platform/engine_error.h"
+#include "platform/storage/connection.h"
+#include "platform/storage/database_file.h"
+#include "platform/storage/dynaset.h"
+#include "platform/storage/schema.h"
+#include "platform/storage/sql_compiler.h"
+#include "platform/storage/sqlite_error.h"
+#include "platform/storage/table_recordset.h"
+
+namespace tobrin {
+
+using storage::Connection;
+using storage::Statement;
+
+struct Database::State {
+    std::shared_ptr<Connection> connection;
+};
+
+Database::Database(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+
+Database::~Database() { close(); }
+
+std::unique_ptr<Database> Database::open(const QString& path, int busy_timeout_ms) {
+    sqlite3* db = storage::open_database_file(path, busy_timeout_ms);
+    auto state = std::make_unique<State>();
+    state->connection = std::make_shared<Connection>(db, path);
+    // A closed database must be one file that can be copied, renamed and deleted.
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    return std::unique_ptr<Database>(new Database(std::move(state)));
+}
+
+const QString& Database::path() const { return m_state->connection->path(); }
+
+QStringList Database::table_names() const {
+    return storage::read_table_names(*m_state->connection);
+}
+
+std::vector<FieldInfo> Database::fields(const QString& table) const {
+    return m_state->connection->schema(table)->fields;
+}
+
+std::vector<IndexInfo> Database::indexes(const QString& table) const {
+    Connection& c = *m_state->connection;
+    return storage::read_indexes(c, *c.schema(table));
+}
+
+void Database::create_index(const QString& table, const IndexInfo& index) {
+    Connection& c = *m_state->connection;
+    const auto schema = c.schema(table);
+    if (index.fields.isEmpty() || index.name.trimmed().isEmpty())
+        throw EngineError(error_number::invalid_argument,
+                          QStringLiteral("インデックスの名前とフィールドを指定してください。"));
+    std::string columns;
+    for (const QString& field : index.fields) {
+        const int at = storage::require_field(*schema, field);
+        if (!columns.empty()) columns += ", ";
+        columns += schema->quoted_fields[at];
+    }
+    // The integer primary key is the table's primary index already.
+    if (index.primary && index.fields.size() == 1 &&
+        schema->find_field(index.fields.first()) == schema->rowid_field)
+        return;
+    for (const IndexInfo& existing : storage::read_indexes(c, *schema))
+        if (existing.name.compare(index.name, Qt::CaseInsensitive) == 0)
+            throw EngineError(storage::extra_error::index_exists,
+                              QStringLiteral("インデックス '%1' は既にあります。").arg(index.name));
+    {
+        // Index names are shared by all tables of a file.
+        Statement statement(c,
+                            "SELECT count(*) FROM sqlite_master WHERE type = 'index' "
+                            "AND lower(name) = lower(?1)");
+        statement.bind(1, index.name.toStdString());
+        statement.step();
+        if (statement.column_int64(0) > 0)
+            throw EngineError(storage::extra_error::index_exists,
+                              QStringLiteral("インデックス '%1' は既にあります。").arg(index.name));
+    }
+    const bool unique = index.primary || index.unique;
+    c.exec(std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " +
+           storage::quote_identifier(index.name) + " ON " + schema->quoted + " (" + columns + ")");
+    c.bump_generation();
+}
+
+std::unique_ptr<Recordset> Database::open_recordset(const QString& table, RecordsetType type) {
+    const std::shared_ptr<Connection>& c = m_state->connection;
+    auto schema = c->schema(table);
+    if (!schema->has_rowid)
+        throw EngineError(
+            error_number::operation_not_supported,
+            QStringLiteral("テーブル '%1' はレコードセットとして開けません。").arg(schema->name));
+    if (type == RecordsetType::Table) return std::make_unique<storage::TableRecordset>(c, schema);
+    return std::make_unique<storage::Dynaset>(c, schema, QStringList(), QString());
+}
+
+void Database::begin_trans() {
+    Connection& c = *m_state->connection;
+    if (in_transaction())
+        throw EngineError(error_number::operation_not_supported,
+                          QStringLiteral("トランザクションは入れ子にできません。"));
+    // IMMEDIATE takes the write lock now, so a busy file is reported here and not in the
+    // middle of the work.
+    c.exec("BEGIN IMMEDIATE");
+}
+
+void Database::commit_trans() {
+    Connection& c = *m_state->connection;
+    if (!in_transaction())
+        throw EngineError(storage::extra_error::commit_without_begin,
+                          QStringLiteral("トランザクションが開始されていません。"));
+    c.exec("COMMIT");
+    c.bump_generation();
+}
+
+void Database::rollback() {
+    Connection& c = *m_state->connection;
+    if (!in_transaction())
+        throw EngineError(storage::extra_error::commit_without_begin,
+                          QStringLiteral("トランザクションが開始されていません。"));
+    c.exec("ROLLBACK");
+    c.bump_generation();
+}
+
+bool Database::in_transaction() const {
+    // SQLite may end a transaction by itself after some errors; ask it, not a flag.
+    return sqlite3_get_autocommit(m_state->connection->db()) == 0;
+}
+
+void Database::close() {
+    if (m_state && m_state->connection) m_state->connection->close();
+}
+
+sqlite3* Database::handle() const { return m_state->connection->db(); }
+
+}  // namespace tobrin

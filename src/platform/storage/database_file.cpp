@@ -1,0 +1,95 @@
+#include "platform/storage/database_file.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/engine_error.h"
+#include "platform/storage/sqlite_error.h"
+#include "platform/storage/text_collation.h"
+
+namespace tobrin::storage {
+
+namespace {
+
+constexpr char sqlite_magic[] = "SQLite format 3";  // followed by a zero byte
+constexpr char old_format_magic[] = "Standard Jet DB";
+
+EngineError not_a_database(const QString& path, const QString& why) {
+    return EngineError(error_number::not_a_database,
+                       QStringLiteral("%1 (%2)").arg(why, QDir::toNativeSeparators(path)));
+}
+
+}  // namespace
+
+void check_database_file(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw EngineError(
+            error_number::file_not_found,
+            QStringLiteral("ファイル '%1' が見つかりません。").arg(QDir::toNativeSeparators(path)));
+    if (info.isDir())
+        throw not_a_database(path, QStringLiteral("フォルダはデータベースではありません。"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EngineError(
+            extra_error::cannot_open,
+            QStringLiteral("ファイル '%1' を読み取れません。").arg(QDir::toNativeSeparators(path)));
+    const QByteArray head = file.read(100);
+    if (head.isEmpty())
+        throw not_a_database(path,
+                             QStringLiteral("ファイルが空です。データベースではありません。"));
+    if (head.size() >= 4 + 15 && head.startsWith(QByteArray("\x00\x01\x00\x00", 4)) &&
+        head.mid(4, 15) == old_format_magic)
+        throw not_a_database(
+            path, QStringLiteral("古い形式のデータベース ファイルです。この形式は開けません。"));
+    if (head.size() < 16 || !head.startsWith(QByteArray(sqlite_magic, sizeof sqlite_magic)))
+        throw not_a_database(path, error_description(error_number::not_a_database));
+}
+
+sqlite3* open_database_file(const QString& path, int busy_timeout_ms) {
+    check_database_file(path);
+    sqlite3* db = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        EngineError error = sqlite_error(db, rc);
+        sqlite3_close_v2(db);
+        throw error;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busy_timeout_ms);
+    register_text_comparison(db);
+    // Reading the schema once proves the file is a database and not locked away.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        EngineError error = sqlite_error(db, rc);
+        sqlite3_close_v2(db);
+        if (error.number() == error_number::not_a_database)
+            throw not_a_database(path, error_description(error_number::not_a_database));
+        throw error;
+    }
+    return db;
+}
+
+sqlite3* create_database_file(const QString& path) {
+    sqlite3* db = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    const int rc =
+        sqlite3_open_v2(name.constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        EngineError error = sqlite_error(db, rc);
+        sqlite3_close_v2(db);
+        throw error;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, default_busy_timeout_ms);
+    register_text_comparison(db);
+    return db;
+}
+
+}  // namespace tobrin::storage

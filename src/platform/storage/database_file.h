@@ -1,0 +1,24 @@
+#pragma once
+// Opening a database file without ever creating or altering a file that is not one.
+#include <QString>
+
+struct sqlite3;
+
+namespace tobrin::storage {
+
+// How long a statement waits for another program's lock before 3260 (milliseconds).
+inline constexpr int default_busy_timeout_ms = 5000;
+
+// Reads the file's first bytes: 3024 when there is no such file, 3049 when it is empty,
+// an old-format database (described in words) or anything else but a SQLite database.
+void check_database_file(const QString& path);
+
+// Opens an existing file read-write (never creating it) with the busy timeout and the
+// text comparison registered, and reads its schema once: 3049 for a damaged file, 3260
+// when it is locked. The caller owns the handle.
+sqlite3* open_database_file(const QString& path, int busy_timeout_ms = default_busy_timeout_ms);
+
+// Creates a new, empty database file (repair writes its fresh copy into one).
+sqlite3* create_database_file(const QString& path);
+
+}  // namespace tobrin::storage

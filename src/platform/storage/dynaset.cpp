@@ -1,0 +1,280 @@
+#include "platform/storage/dynaset.h"
+
+#include <algorithm>
+
+#include "platform/engine_error.h"
+#include "platform/storage/connection.h"
+#include "platform/storage/schema.h"
+#include "platform/storage/sql_compiler.h"
+#include "platform/storage/sqlite_error.h"
+
+namespace tobrin::storage {
+
+namespace {
+
+EngineError not_on_dynaset() {
+    return EngineError(error_number::operation_not_supported,
+                       QStringLiteral("ダイナセットではインデックスとシークは使えません。"));
+}
+
+}  // namespace
+
+Dynaset::Dynaset(std::shared_ptr<Connection> connection, std::shared_ptr<const TableSchema> table,
+                 QStringList criteria, QString order)
+    : RecordsetBase(std::move(connection), std::move(table)),
+      m_criteria(std::move(criteria)),
+      m_order(std::move(order)) {
+    load_rows();
+}
+
+void Dynaset::load_rows() {
+    Connection& c = connection();
+    discard_edit();
+    const TableSchema& t = table();
+    std::string sql = "SELECT rowid FROM " + t.quoted;
+    std::vector<SqlValue> parameters;
+    for (qsizetype i = 0; i < m_criteria.size(); ++i) {
+        CompiledSql compiled = compile_criteria(m_criteria[i], t);
+        sql += i == 0 ? " WHERE " : " AND ";
+        sql += compiled.sql;
+        parameters.insert(parameters.end(), compiled.parameters.begin(), compiled.parameters.end());
+    }
+    sql += " ORDER BY " + compile_order(parse_sort(m_order), t);
+
+    std::vector<int64_t> ids;
+    {
+        Statement statement(c, sql);
+        statement.bind_all(parameters);
+        while (statement.step()) ids.push_back(statement.column_int64(0));
+    }
+    if (ids.capacity() > ids.size() + ids.size() / 8) ids.shrink_to_fit();
+    m_rows = RowPositions(std::move(ids));
+    m_no_match = false;
+    if (m_rows.size() > 0) {
+        m_index = 0;
+        m_bof = m_eof = false;
+    } else {
+        m_index = -1;
+        m_bof = m_eof = true;
+    }
+}
+
+std::optional<int64_t> Dynaset::current_row() const {
+    if (m_bof || m_eof || m_index < 0 || m_index >= m_rows.size() || m_rows.is_deleted(m_index))
+        return std::nullopt;
+    return m_rows.id(m_index);
+}
+
+void Dynaset::row_added(int64_t row_id) { m_rows.append(row_id); }
+
+void Dynaset::current_deleted() { m_rows.mark_deleted(m_index); }
+
+void Dynaset::set_past_end(int step) {
+    if (m_rows.live_count() == 0) {
+        m_index = -1;
+        m_bof = m_eof = true;
+    } else if (step > 0) {
+        m_index = m_rows.size();
+        m_eof = true;
+        m_bof = false;
+    } else {
+        m_index = -1;
+        m_bof = true;
+        m_eof = false;
+    }
+}
+
+void Dynaset::land(int64_t index, int step) {
+    while (index >= 0 && index < m_rows.size()) {
+        if (!m_rows.is_deleted(index)) {
+            if (load_row(m_rows.id(index))) {
+                m_index = index;
+                m_bof = m_eof = false;
+                return;
+            }
+            // Deleted by another record set or program since the opening.
+            m_rows.mark_deleted(index);
+        }
+        index = step > 0 ? m_rows.next_live(index + 1) : m_rows.previous_live(index - 1);
+    }
+    set_past_end(step);
+}
+
+bool Dynaset::eof() const {
+    connection();
+    return m_eof;
+}
+
+bool Dynaset::bof() const {
+    connection();
+    return m_bof;
+}
+
+void Dynaset::move_first() {
+    connection();
+    discard_edit();
+    if (m_rows.live_count() == 0) throw EngineError(error_number::no_current_record);
+    land(m_rows.next_live(0), 1);
+}
+
+void Dynaset::move_last() {
+    connection();
+    discard_edit();
+    if (m_rows.live_count() == 0) throw EngineError(error_number::no_current_record);
+    land(m_rows.previous_live(m_rows.size() - 1), -1);
+}
+
+void Dynaset::move_next() {
+    connection();
+    discard_edit();
+    if (m_eof) throw EngineError(error_number::no_current_record);
+    land(m_rows.next_live(m_bof ? 0 : m_index + 1), 1);
+}
+
+void Dynaset::move_previous() {
+    connection();
+    discard_edit();
+    if (m_bof) throw EngineError(error_number::no_current_record);
+    land(m_rows.previous_live(m_eof ? m_rows.size() - 1 : m_index - 1), -1);
+}
+
+void Dynaset::move(int64_t rows, std::optional<Bookmark> start) {
+    connection();
+    discard_edit();
+    int64_t base_index;
+    if (start) {
+        base_index = m_rows.find(*start, m_index);
+        if (base_index < 0)
+            throw EngineError(extra_error::invalid_bookmark,
+                              QStringLiteral("ブックマークが正しくありません。"));
+    } else {
+        if (m_bof || m_eof || m_index < 0) throw EngineError(error_number::no_current_record);
+        base_index = m_index;
+    }
+    const bool base_live = !m_rows.is_deleted(base_index);
+    if (!base_live && rows == 0) throw EngineError(error_number::no_current_record);
+    // From a deleted row, one step forward reaches the live row that followed it.
+    int64_t target = m_rows.rank(base_index);
+    if (!base_live && rows > 0) target -= 1;
+    if (__builtin_add_overflow(target, rows, &target)) target = rows > 0 ? INT64_MAX : INT64_MIN;
+    if (target < 0)
+        set_past_end(-1);
+    else if (target >= m_rows.live_count())
+        set_past_end(1);
+    else
+        land(m_rows.select(target), rows >= 0 ? 1 : -1);
+}
+
+int64_t Dynaset::absolute_position() const {
+    connection();
+    return current_row() ? m_rows.rank(m_index) : -1;
+}
+
+void Dynaset::set_absolute_position(int64_t position) {
+    connection();
+    discard_edit();
+    const int64_t index = m_rows.select(position);
+    if (index < 0) throw EngineError(error_number::invalid_argument);
+    land(index, 1);
+}
+
+int64_t Dynaset::record_count() const {
+    connection();
+    return m_rows.live_count();
+}
+
+Bookmark Dynaset::bookmark() const {
+    connection();
+    const std::optional<int64_t> row = current_row();
+    if (!row) throw EngineError(error_number::no_current_record);
+    return *row;
+}
+
+void Dynaset::set_bookmark(Bookmark bookmark) {
+    connection();
+    discard_edit();
+    const int64_t index = m_rows.find(bookmark, m_index);
+    if (index < 0)
+        throw EngineError(extra_error::invalid_bookmark,
+                          QStringLiteral("ブックマークが正しくありません。"));
+    if (m_rows.is_deleted(index) || !load_row(bookmark)) {
+        m_rows.mark_deleted(index);
+        throw EngineError(error_number::no_current_record,
+                          QStringLiteral("レコードは既に削除されています。"));
+    }
+    m_index = index;
+    m_bof = m_eof = false;
+}
+
+void Dynaset::set_filter(const QString& criteria) {
+    connection();
+    m_filter = criteria;
+}
+
+void Dynaset::set_sort(const QString& order) {
+    connection();
+    m_sort = order;
+}
+
+std::unique_ptr<Recordset> Dynaset::open_recordset() const {
+    connection();
+    QStringList criteria = m_criteria;
+    if (!m_filter.trimmed().isEmpty()) criteria << m_filter;
+    const QString order = m_sort.trimmed().isEmpty() ? m_order : m_sort;
+    return std::make_unique<Dynaset>(shared_connection(), shared_table(), criteria, order);
+}
+
+void Dynaset::requery() { load_rows(); }
+
+bool Dynaset::find(const QString& criteria, int64_t from, int step) {
+    Connection& c = connection();
+    discard_edit();
+    const CompiledSql compiled = compile_criteria(criteria, table());
+    std::vector<int64_t> matches;
+    {
+        Statement statement(c, "SELECT rowid FROM " + table().quoted + " WHERE " + compiled.sql +
+                                   " ORDER BY rowid");
+        statement.bind_all(compiled.parameters);
+        while (statement.step()) matches.push_back(statement.column_int64(0));
+    }
+    int64_t i = step > 0 ? m_rows.next_live(from) : m_rows.previous_live(from);
+    while (!matches.empty() && i >= 0 && i < m_rows.size()) {
+        const int64_t id = m_rows.id(i);
+        if (std::binary_search(matches.begin(), matches.end(), id)) {
+            if (load_row(id)) {
+                m_index = i;
+                m_bof = m_eof = false;
+                m_no_match = false;
+                return true;
+            }
+            m_rows.mark_deleted(i);
+        }
+        i = step > 0 ? m_rows.next_live(i + 1) : m_rows.previous_live(i - 1);
+    }
+    // No match leaves the current record where it was.
+    m_no_match = true;
+    return false;
+}
+
+bool Dynaset::find_first(const QString& criteria) { return find(criteria, 0, 1); }
+
+bool Dynaset::find_last(const QString& criteria) { return find(criteria, m_rows.size() - 1, -1); }
+
+bool Dynaset::find_next(const QString& criteria) {
+    return find(criteria, m_bof ? 0 : (m_eof ? m_rows.size() : m_index + 1), 1);
+}
+
+bool Dynaset::find_previous(const QString& criteria) {
+    return find(criteria, m_eof ? m_rows.size() - 1 : (m_bof ? -1 : m_index - 1), -1);
+}
+
+bool Dynaset::no_match() const {
+    connection();
+    return m_no_match;
+}
+
+void Dynaset::set_index(const QString&) { throw not_on_dynaset(); }
+
+void Dynaset::seek(const QString&, const Value&) { throw not_on_dynaset(); }
+
+}  // namespace tobrin::storage

@@ -1,0 +1,73 @@
+#pragma once
+// A dynaset: the row ids that passed its criteria, in its order, taken when it is opened
+// or requeried. Fields are read by row id when a row becomes current. Rows added through
+// it are appended at the end until the next requery; deleted rows are skipped.
+#include <QStringList>
+
+#include "platform/storage/recordset_base.h"
+#include "platform/storage/row_positions.h"
+
+namespace tobrin::storage {
+
+class Dynaset : public RecordsetBase {
+  public:
+    // criteria: filter texts that all must hold; order: a sort text ("" = table order).
+    Dynaset(std::shared_ptr<Connection> connection, std::shared_ptr<const TableSchema> table,
+            QStringList criteria, QString order);
+
+    bool eof() const override;
+    bool bof() const override;
+    void move_first() override;
+    void move_last() override;
+    void move_next() override;
+    void move_previous() override;
+    void move(int64_t rows, std::optional<Bookmark> start) override;
+    int64_t absolute_position() const override;
+    void set_absolute_position(int64_t position) override;
+    int64_t record_count() const override;
+    Bookmark bookmark() const override;
+    void set_bookmark(Bookmark bookmark) override;
+
+    QString filter() const override { return m_filter; }
+    void set_filter(const QString& criteria) override;
+    QString sort() const override { return m_sort; }
+    void set_sort(const QString& order) override;
+    std::unique_ptr<Recordset> open_recordset() const override;
+    void requery() override;
+    bool find_first(const QString& criteria) override;
+    bool find_next(const QString& criteria) override;
+    bool find_last(const QString& criteria) override;
+    bool find_previous(const QString& criteria) override;
+    bool no_match() const override;
+
+    void set_index(const QString& index_name) override;
+    void seek(const QString& comparison, const Value& key) override;
+
+    // Bytes held for the row ids (for the benchmarks).
+    size_t key_memory_bytes() const { return m_rows.memory_bytes(); }
+
+  protected:
+    std::optional<int64_t> current_row() const override;
+    void row_added(int64_t row_id) override;
+    void current_deleted() override;
+
+  private:
+    void load_rows();
+    // Makes the first existing row from index on (in the direction step) current; rows
+    // found deleted on the way are marked. Past either end sets eof or bof.
+    void land(int64_t index, int step);
+    void set_past_end(int step);
+    bool find(const QString& criteria, int64_t from, int step);
+
+    QStringList m_criteria;
+    QString m_order;
+    QString m_filter;
+    QString m_sort;
+    RowPositions m_rows;
+    int64_t m_index = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    bool m_no_match = false;
+};
+
+}  // namespace tobrin::storage

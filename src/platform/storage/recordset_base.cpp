@@ -1,0 +1,225 @@
+#include "platform/storage/recordset_base.h"
+
+#include <sqlite3.h>
+
+#include "platform/engine_error.h"
+#include "platform/storage/connection.h"
+#include "platform/storage/schema.h"
+#include "platform/storage/sqlite_error.h"
+#include "platform/storage/value_conversion.h"
+
+namespace tobrin::storage {
+
+RecordsetBase::RecordsetBase(std::shared_ptr<Connection> connection,
+                             std::shared_ptr<const TableSchema> table)
+    : m_connection(std::move(connection)), m_table(std::move(table)) {
+    std::string columns;
+    for (const std::string& quoted : m_table->quoted_fields) {
+        if (!columns.empty()) columns += ", ";
+        columns += quoted;
+    }
+    m_select_row_sql = "SELECT " + columns + " FROM " + m_table->quoted + " WHERE rowid = ?1";
+}
+
+Connection& RecordsetBase::connection() const {
+    if (m_closed)
+        throw EngineError(extra_error::object_closed,
+                          QStringLiteral("レコードセットは既に閉じられています。"));
+    m_connection->db();  // 3420 when the database was closed
+    return *m_connection;
+}
+
+const std::vector<FieldInfo>& RecordsetBase::fields() const { return m_table->fields; }
+
+int RecordsetBase::field_index(const QString& name) const {
+    const int index = m_table->find_field(name);
+    if (index < 0)
+        throw EngineError(
+            error_number::no_such_item,
+            QStringLiteral("フィールド '%1' はこのレコードセットにありません。").arg(name));
+    return index;
+}
+
+const FieldInfo& RecordsetBase::field(const QString& name) const {
+    return m_table->fields[field_index(name)];
+}
+
+bool RecordsetBase::load_row(int64_t row_id) const {
+    Connection& c = connection();
+    if (m_row_cached && m_row_id == row_id && m_row_generation == c.generation()) return true;
+    m_row_cached = false;
+    Statement statement(c, m_select_row_sql);
+    statement.bind(1, row_id);
+    if (!statement.step()) return false;
+    const auto& fields = m_table->fields;
+    m_row.resize(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i)
+        m_row[i] = read_column(statement.handle(), static_cast<int>(i), fields[i]);
+    m_row_id = row_id;
+    m_row_generation = c.generation();
+    m_row_cached = true;
+    return true;
+}
+
+const std::vector<Value>& RecordsetBase::current_values() const {
+    const std::optional<int64_t> row = current_row();
+    if (!row || !load_row(*row)) throw EngineError(error_number::no_current_record);
+    return m_row;
+}
+
+Value RecordsetBase::value(const QString& field) const {
+    const int index = field_index(field);
+    if (m_mode != EditMode::None) {
+        connection();
+        return m_buffer[index];
+    }
+    return current_values()[index];
+}
+
+void RecordsetBase::set_value(const QString& field, const Value& value) {
+    connection();
+    const int index = field_index(field);
+    if (m_mode == EditMode::None) throw EngineError(error_number::update_without_edit);
+    const FieldInfo& info = m_table->fields[index];
+    if (info.counter)
+        throw EngineError(extra_error::field_not_updatable,
+                          QStringLiteral("フィールド '%1' は自動で番号が付くため更新できません。")
+                              .arg(info.name));
+    m_buffer[index] = convert_for_field(value, info);
+    m_dirty[index] = true;
+}
+
+int64_t RecordsetBase::next_counter_value() {
+    Connection& c = connection();
+    int64_t next = 0;
+    {
+        Statement statement(c, "SELECT max(rowid) FROM " + m_table->quoted);
+        if (statement.step()) next = statement.column_int64(0);
+    }
+    if (m_table->autoincrement) {
+        // AUTOINCREMENT never reuses a number, even of rows deleted since.
+        Statement statement(c, "SELECT seq FROM sqlite_sequence WHERE name = ?1");
+        statement.bind(1, m_table->name.toStdString());
+        if (statement.step()) next = std::max(next, statement.column_int64(0));
+    }
+    return next + 1;
+}
+
+void RecordsetBase::add_new() {
+    connection();
+    discard_edit();
+    m_buffer = m_table->defaults;
+    m_dirty.assign(m_buffer.size(), false);
+    // The counter is known before update, as callers read a new row's number then.
+    if (m_table->rowid_field >= 0)
+        m_buffer[m_table->rowid_field] = Value(qint64(next_counter_value()));
+    m_mode = EditMode::AddNew;
+}
+
+void RecordsetBase::edit() {
+    m_buffer = current_values();
+    m_dirty.assign(m_buffer.size(), false);
+    m_edit_row = *current_row();
+    m_mode = EditMode::Edit;
+}
+
+void RecordsetBase::insert_row() {
+    Connection& c = connection();
+    std::string columns, marks;
+    std::vector<SqlValue> values;
+    const auto& fields = m_table->fields;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const bool counter = static_cast<int>(i) == m_table->rowid_field;
+        if (!counter && !m_dirty[i]) continue;  // SQLite applies the schema's default
+        if (!columns.empty()) {
+            columns += ", ";
+            marks += ", ";
+        }
+        columns += m_table->quoted_fields[i];
+        marks += '?';
+        values.push_back(to_storage(m_buffer[i], fields[i]));
+    }
+    const std::string sql = columns.empty() ? "INSERT INTO " + m_table->quoted + " DEFAULT VALUES"
+                                            : "INSERT INTO " + m_table->quoted + " (" + columns +
+                                                  ") VALUES (" + marks + ")";
+    Statement statement(c, sql);
+    statement.bind_all(values);
+    statement.step();
+    const int64_t row_id = sqlite3_last_insert_rowid(c.db());
+    c.bump_generation();
+    m_last_modified = row_id;
+    m_mode = EditMode::None;
+    row_added(row_id);
+}
+
+void RecordsetBase::update_row() {
+    Connection& c = connection();
+    std::string assignments;
+    std::vector<SqlValue> values;
+    const auto& fields = m_table->fields;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (!m_dirty[i]) continue;
+        if (!assignments.empty()) assignments += ", ";
+        assignments += m_table->quoted_fields[i] + " = ?";
+        values.push_back(to_storage(m_buffer[i], fields[i]));
+    }
+    if (!assignments.empty()) {
+        Statement statement(
+            c, "UPDATE " + m_table->quoted + " SET " + assignments + " WHERE rowid = ?");
+        statement.bind_all(values);
+        statement.bind(static_cast<int>(values.size()) + 1, m_edit_row);
+        statement.step();
+        c.bump_generation();
+        if (sqlite3_changes(c.db()) == 0) {
+            m_mode = EditMode::None;
+            throw EngineError(error_number::no_current_record,
+                              QStringLiteral("レコードは既に削除されています。"));
+        }
+    }
+    m_last_modified = m_edit_row;
+    m_mode = EditMode::None;
+    row_updated(m_edit_row);
+}
+
+void RecordsetBase::update() {
+    connection();
+    if (m_mode == EditMode::None) throw EngineError(error_number::update_without_edit);
+    if (m_mode == EditMode::AddNew)
+        insert_row();
+    else
+        update_row();
+}
+
+void RecordsetBase::cancel_update() { discard_edit(); }
+
+void RecordsetBase::discard_edit() {
+    m_mode = EditMode::None;
+    m_buffer.clear();
+    m_dirty.clear();
+}
+
+void RecordsetBase::delete_current() {
+    Connection& c = connection();
+    discard_edit();
+    const std::optional<int64_t> row = current_row();
+    if (!row) throw EngineError(error_number::no_current_record);
+    Statement statement(c, "DELETE FROM " + m_table->quoted + " WHERE rowid = ?1");
+    statement.bind(1, *row);
+    statement.step();
+    c.bump_generation();
+    current_deleted();
+}
+
+Bookmark RecordsetBase::last_modified() const {
+    connection();
+    if (!m_last_modified) throw EngineError(error_number::no_current_record);
+    return *m_last_modified;
+}
+
+void RecordsetBase::close() {
+    discard_edit();
+    m_closed = true;
+    m_row_cached = false;
+}
+
+}  // namespace tobrin::storage

@@ -1,0 +1,336 @@
+#include "platform/storage/table_recordset.h"
+
+#include "platform/engine_error.h"
+#include "platform/storage/connection.h"
+#include "platform/storage/schema.h"
+#include "platform/storage/sqlite_error.h"
+#include "platform/storage/value_conversion.h"
+
+namespace tobrin::storage {
+
+namespace {
+
+EngineError not_on_table() {
+    return EngineError(error_number::operation_not_supported,
+                       QStringLiteral("テーブル型のレコードセットではこの操作はできません。"));
+}
+
+// Steps of a move that are walked one by one; longer moves count their way instead.
+constexpr int64_t walk_limit = 32;
+
+}  // namespace
+
+TableRecordset::TableRecordset(std::shared_ptr<Connection> connection,
+                               std::shared_ptr<const TableSchema> table)
+    : RecordsetBase(std::move(connection), std::move(table)) {
+    go(first(), 1);
+}
+
+std::string TableRecordset::select_list() const {
+    return keyed() ? "rowid, " + table().quoted_fields[m_key_field] : std::string("rowid");
+}
+
+std::string TableRecordset::order(bool descending) const {
+    const char* direction = descending ? " DESC" : " ASC";
+    if (!keyed()) return std::string("rowid") + direction;
+    return table().quoted_fields[m_key_field] + direction + ", rowid" + direction;
+}
+
+std::optional<TableRecordset::Position> TableRecordset::fetch(
+    const std::string& where, const std::vector<SqlValue>& parameters, bool descending,
+    int64_t offset) const {
+    std::string sql = "SELECT " + select_list() + " FROM " + table().quoted;
+    if (!where.empty()) sql += " WHERE " + where;
+    sql += " ORDER BY " + order(descending) + " LIMIT 1";
+    if (offset > 0) sql += " OFFSET " + std::to_string(offset);
+    Statement statement(connection(), sql);
+    statement.bind_all(parameters);
+    if (!statement.step()) return std::nullopt;
+    Position position;
+    position.row_id = statement.column_int64(0);
+    if (keyed()) position.key = statement.column_value(1);
+    return position;
+}
+
+std::optional<TableRecordset::Position> TableRecordset::first() const {
+    return fetch({}, {}, false);
+}
+
+std::optional<TableRecordset::Position> TableRecordset::last() const { return fetch({}, {}, true); }
+
+// Rows with a Null key come first in an index; the comparison of row values leaves them
+// out, so they are walked by row id on their own.
+std::optional<TableRecordset::Position> TableRecordset::after(const Position& from) const {
+    if (!keyed()) return fetch("rowid > ?1", {from.row_id}, false);
+    const std::string& k = table().quoted_fields[m_key_field];
+    if (is_null(from.key)) {
+        if (auto next = fetch(k + " IS NULL AND rowid > ?1", {from.row_id}, false)) return next;
+        return fetch(k + " IS NOT NULL", {}, false);
+    }
+    return fetch("(" + k + ", rowid) > (?1, ?2)", {from.key, from.row_id}, false);
+}
+
+std::optional<TableRecordset::Position> TableRecordset::before(const Position& from) const {
+    if (!keyed()) return fetch("rowid < ?1", {from.row_id}, true);
+    const std::string& k = table().quoted_fields[m_key_field];
+    if (is_null(from.key)) return fetch(k + " IS NULL AND rowid < ?1", {from.row_id}, true);
+    if (auto previous = fetch("(" + k + ", rowid) < (?1, ?2)", {from.key, from.row_id}, true))
+        return previous;
+    return fetch(k + " IS NULL", {}, true);
+}
+
+int64_t TableRecordset::rank(const Position& at) const {
+    auto count = [&](const std::string& where, const std::vector<SqlValue>& parameters) {
+        Statement statement(connection(),
+                            "SELECT count(*) FROM " + table().quoted + " WHERE " + where);
+        statement.bind_all(parameters);
+        statement.step();
+        return statement.column_int64(0);
+    };
+    if (!keyed()) return count("rowid < ?1", {at.row_id});
+    const std::string& k = table().quoted_fields[m_key_field];
+    if (is_null(at.key)) return count(k + " IS NULL AND rowid < ?1", {at.row_id});
+    return count(k + " IS NULL", {}) + count("(" + k + ", rowid) < (?1, ?2)", {at.key, at.row_id});
+}
+
+std::optional<TableRecordset::Position> TableRecordset::position_of(int64_t row_id) const {
+    Statement statement(
+        connection(), "SELECT " + select_list() + " FROM " + table().quoted + " WHERE rowid = ?1");
+    statement.bind(1, row_id);
+    if (!statement.step()) return std::nullopt;
+    Position position;
+    position.row_id = row_id;
+    if (keyed()) position.key = statement.column_value(1);
+    return position;
+}
+
+void TableRecordset::go(const std::optional<Position>& position, int step) {
+    m_current_deleted = false;
+    if (position) {
+        m_position = *position;
+        m_on_row = true;
+        m_bof = m_eof = false;
+        return;
+    }
+    m_on_row = false;
+    if (!first()) {
+        m_bof = m_eof = true;
+    } else {
+        m_eof = step > 0;
+        m_bof = step < 0;
+    }
+}
+
+std::optional<int64_t> TableRecordset::current_row() const {
+    if (!m_on_row || m_current_deleted) return std::nullopt;
+    return m_position.row_id;
+}
+
+bool TableRecordset::eof() const {
+    connection();
+    return m_eof;
+}
+
+bool TableRecordset::bof() const {
+    connection();
+    return m_bof;
+}
+
+void TableRecordset::move_first() {
+    discard_edit();
+    const auto position = first();
+    if (!position) throw EngineError(error_number::no_current_record);
+    go(position, 1);
+}
+
+void TableRecordset::move_last() {
+    discard_edit();
+    const auto position = last();
+    if (!position) throw EngineError(error_number::no_current_record);
+    go(position, -1);
+}
+
+void TableRecordset::move_next() {
+    connection();
+    discard_edit();
+    if (m_eof) throw EngineError(error_number::no_current_record);
+    go(m_on_row ? after(m_position) : first(), 1);
+}
+
+void TableRecordset::move_previous() {
+    connection();
+    discard_edit();
+    if (m_bof) throw EngineError(error_number::no_current_record);
+    go(m_on_row ? before(m_position) : last(), -1);
+}
+
+void TableRecordset::move(int64_t rows, std::optional<Bookmark> start) {
+    connection();
+    discard_edit();
+    Position base;
+    bool base_exists = true;
+    if (start) {
+        const auto position = position_of(*start);
+        if (!position)
+            throw EngineError(extra_error::invalid_bookmark,
+                              QStringLiteral("ブックマークが正しくありません。"));
+        base = *position;
+    } else {
+        if (!m_on_row) throw EngineError(error_number::no_current_record);
+        base = m_position;
+        base_exists = !m_current_deleted && position_of(base.row_id).has_value();
+    }
+    if (rows == 0) {
+        if (!base_exists) throw EngineError(error_number::no_current_record);
+        go(base, 1);
+        return;
+    }
+    if (rows > -walk_limit && rows < walk_limit) {
+        std::optional<Position> at = base;
+        for (int64_t i = 0; at && i < (rows > 0 ? rows : -rows); ++i)
+            at = rows > 0 ? after(*at) : before(*at);
+        go(at, rows > 0 ? 1 : -1);
+        return;
+    }
+    int64_t target = rank(base) + (base_exists || rows < 0 ? rows : rows - 1);
+    if (target < 0) {
+        go(std::nullopt, -1);
+    } else if (target >= record_count()) {
+        go(std::nullopt, 1);
+    } else {
+        go(fetch({}, {}, false, target), 1);
+    }
+}
+
+int64_t TableRecordset::absolute_position() const {
+    connection();
+    if (!current_row()) return -1;
+    return rank(m_position);
+}
+
+void TableRecordset::set_absolute_position(int64_t position) {
+    connection();
+    discard_edit();
+    if (position < 0 || position >= record_count())
+        throw EngineError(error_number::invalid_argument);
+    go(fetch({}, {}, false, position), 1);
+}
+
+int64_t TableRecordset::record_count() const {
+    Connection& c = connection();
+    if (m_count < 0 || m_count_generation != c.generation()) {
+        Statement statement(c, "SELECT count(*) FROM " + table().quoted);
+        statement.step();
+        m_count = statement.column_int64(0);
+        m_count_generation = c.generation();
+    }
+    return m_count;
+}
+
+Bookmark TableRecordset::bookmark() const {
+    connection();
+    const std::optional<int64_t> row = current_row();
+    if (!row) throw EngineError(error_number::no_current_record);
+    return *row;
+}
+
+void TableRecordset::set_bookmark(Bookmark bookmark) {
+    connection();
+    discard_edit();
+    const auto position = position_of(bookmark);
+    if (!position)
+        throw EngineError(extra_error::invalid_bookmark,
+                          QStringLiteral("ブックマークが正しくありません。"));
+    go(position, 1);
+}
+
+void TableRecordset::row_updated(int64_t row_id) {
+    // An edited key moves the row within the index; the position follows it.
+    if (m_on_row && row_id == m_position.row_id)
+        if (const auto position = position_of(row_id)) m_position = *position;
+}
+
+QString TableRecordset::filter() const { throw not_on_table(); }
+void TableRecordset::set_filter(const QString&) { throw not_on_table(); }
+QString TableRecordset::sort() const { throw not_on_table(); }
+void TableRecordset::set_sort(const QString&) { throw not_on_table(); }
+std::unique_ptr<Recordset> TableRecordset::open_recordset() const { throw not_on_table(); }
+void TableRecordset::requery() { throw not_on_table(); }
+bool TableRecordset::find_first(const QString&) { throw not_on_table(); }
+bool TableRecordset::find_next(const QString&) { throw not_on_table(); }
+bool TableRecordset::find_last(const QString&) { throw not_on_table(); }
+bool TableRecordset::find_previous(const QString&) { throw not_on_table(); }
+
+bool TableRecordset::no_match() const {
+    connection();
+    return m_no_match;
+}
+
+void TableRecordset::set_index(const QString& index_name) {
+    Connection& c = connection();
+    discard_edit();
+    const QString name = index_name.trimmed();
+    int key_field = -1;
+    if (!name.isEmpty()) {
+        const std::vector<IndexInfo> indexes = read_indexes(c, table());
+        const IndexInfo* found = nullptr;
+        for (const IndexInfo& index : indexes)
+            if (index.name.compare(name, Qt::CaseInsensitive) == 0) {
+                found = &index;
+                break;
+            }
+        if (!found)
+            throw EngineError(
+                error_number::no_such_item,
+                QStringLiteral("インデックス '%1' はこのテーブルにありません。").arg(index_name));
+        if (found->fields.size() != 1)
+            throw EngineError(error_number::operation_not_supported,
+                              QStringLiteral("複数のフィールドのインデックス '%1' は使えません。")
+                                  .arg(index_name));
+        key_field = table().find_field(found->fields.first());
+        if (key_field == table().rowid_field) key_field = -1;
+    }
+    m_key_field = key_field;
+    m_index_set = !name.isEmpty();
+    m_no_match = false;
+    go(first(), 1);
+}
+
+void TableRecordset::seek(const QString& comparison, const Value& key) {
+    connection();
+    discard_edit();
+    if (!m_index_set)
+        throw EngineError(error_number::operation_not_supported,
+                          QStringLiteral("インデックスが設定されていないため、シークできません。"));
+    FieldInfo key_info;
+    if (keyed()) {
+        key_info = table().fields[m_key_field];
+    } else {
+        key_info.name = QStringLiteral("rowid");
+        key_info.type = FieldType::Long;
+    }
+    Value converted;
+    try {
+        converted = convert_for_field(key, key_info, SizeCheck::Ignore);
+    } catch (const EngineError&) {
+    }
+    if (converted.isNull())
+        throw EngineError(error_number::cannot_evaluate,
+                          QStringLiteral("キー '%1' はフィールド '%2' の値として評価できません。")
+                              .arg(key.toString(), key_info.name));
+    const std::string k = keyed() ? table().quoted_fields[m_key_field] : std::string("rowid");
+    const QString op = comparison.trimmed();
+    bool descending = false;
+    if (op == QLatin1String("<=") || op == QLatin1String("<"))
+        descending = true;
+    else if (op != QLatin1String("=") && op != QLatin1String(">=") && op != QLatin1String(">"))
+        throw EngineError(error_number::invalid_argument,
+                          QStringLiteral("シークの比較 '%1' は使えません。").arg(comparison));
+    // Seeking backwards finds the last row in index order that satisfies the comparison.
+    const auto position =
+        fetch(k + " " + op.toStdString() + " ?1", {to_storage(converted, key_info)}, descending);
+    m_no_match = !position;
+    go(position, 1);
+}
+
+}  // namespace tobrin::storage

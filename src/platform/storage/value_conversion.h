@@ -1,0 +1,30 @@
+#pragma once
+// Values in and out of fields: every value is written with its field's own type, never
+// left to SQLite's column affinity (a body "0123" stays text, a SMALLINT is an integer,
+// a date is "YYYY-MM-DD HH:MM:SS" text, a yes/no field 0 or 1).
+#include "platform/storage/field_info.h"
+#include "platform/storage/sql_value.h"
+
+struct sqlite3_stmt;
+
+namespace tobrin::storage {
+
+enum class SizeCheck { Enforce, Ignore };
+
+// A caller's value as the field's Value: a text into a date field goes through cdate
+// (13 when it is not a date), a text that is not a number into a number field is 3421,
+// a whole number out of the field's range is 6, a text longer than a text field's byte
+// size in code page 932 is 3163 (unless ignored). An empty text into a field that is not
+// text is Null, as a cleared box gives.
+Value convert_for_field(const Value& value, const FieldInfo& field,
+                        SizeCheck size_check = SizeCheck::Enforce);
+
+// The stored form of a value that convert_for_field has produced.
+SqlValue to_storage(const Value& value, const FieldInfo& field);
+
+// A stored value read as the field's type; a stored value the type cannot hold (written
+// by another tool) is given back as its text rather than lost.
+Value from_storage(const SqlValue& stored, const FieldInfo& field);
+Value read_column(sqlite3_stmt* statement, int column, const FieldInfo& field);
+
+}  // namespace tobrin::storage
