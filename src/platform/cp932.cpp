@@ -24,6 +24,11 @@ constexpr int trail_count = 0xFC - 0x40 + 1;
 
 // The conversion tables, taken once from glibc's "CP932" converter, which maps exactly as
 // Windows does. Tables make every later conversion a lookup: fast and free of iconv state.
+struct IconvClose {
+    void operator()(iconv_t cd) const { iconv_close(cd); }
+};
+using Handle = std::unique_ptr<void, IconvClose>;
+
 struct Tables {
     std::array<uint16_t, 0x10000> encode{};  // UTF-16 unit → code (byte or lead:trail)
     std::array<char16_t, 256> single{};      // single byte → character (FFFD: none)
@@ -32,14 +37,14 @@ struct Tables {
     Tables() : pair(lead_count * trail_count, replacement) {
         encode.fill(unencodable);
         single.fill(replacement);
-        using Handle = std::unique_ptr<void, int (*)(iconv_t)>;
-        Handle to(iconv_open("CP932", "UTF-16LE"), iconv_close);
-        Handle from(iconv_open("UTF-16LE", "CP932"), iconv_close);
-        if (to.get() == reinterpret_cast<iconv_t>(-1) ||
-            from.get() == reinterpret_cast<iconv_t>(-1)) {
+        const auto open = [](const char* to_code, const char* from_code) {
+            const iconv_t cd = iconv_open(to_code, from_code);
+            return Handle(cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd);
+        };
+        const Handle to = open("CP932", "UTF-16LE");
+        const Handle from = open("UTF-16LE", "CP932");
+        if (!to || !from) {
             // Without the converter only ASCII can be handled honestly.
-            to.release();
-            from.release();
             for (int c = 0; c < 0x80; ++c) {
                 encode[c] = c;
                 single[c] = c;
@@ -141,20 +146,15 @@ QString from_cp932(const QByteArray& bytes) {
     qsizetype n = 0;
     for (qsizetype i = 0; i < size;) {
         const uint8_t b = p[i];
-        if (b < 0x80) {
+        if (!is_lead(b)) {
             o[n++] = t.single[b];
             ++i;
-        } else if (is_lead(b)) {
-            // A lead byte without a proper trail is one bad byte; the next byte stays itself.
-            if (i + 1 < size && is_trail(p[i + 1])) {
-                o[n++] = t.pair[lead_index(b) * trail_count + p[i + 1] - 0x40];
-                i += 2;
-            } else {
-                o[n++] = replacement;
-                ++i;
-            }
+        } else if (i + 1 < size && is_trail(p[i + 1])) {
+            o[n++] = t.pair[lead_index(b) * trail_count + p[i + 1] - 0x40];
+            i += 2;
         } else {
-            o[n++] = t.single[b];
+            // A lead byte without a proper trail is one bad byte; the next byte stays itself.
+            o[n++] = replacement;
             ++i;
         }
     }

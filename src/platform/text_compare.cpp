@@ -1,5 +1,7 @@
 #include "platform/text_compare.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "platform/engine_error.h"
@@ -71,14 +73,116 @@ char16_t fold_case(char16_t c) {
     return QChar::toCaseFolded(c);
 }
 
-// Reads a text one folded unit at a time, so comparisons need no folded copies.
+// Width, kana and case folding of every UTF-16 unit in one table (built once), so the
+// collation that sorts a million rows pays one load per character.
+struct FoldTable {
+    std::array<char16_t, 0x10000> units;
+    FoldTable() {
+        for (int c = 0; c < 0x10000; ++c)
+            units[c] = QChar::isSurrogate(c) ? c : fold_case(fold_width_kana(c));
+    }
+};
+
+const FoldTable& fold_table() {
+    static const FoldTable table;
+    return table;
+}
+
+// Folded katakana that a following voiced or semi-voiced mark joins.
+bool may_take_mark(char16_t folded) { return folded >= 0x30A6 && folded <= 0x30FD; }
+
+// Characters of a QString: a surrogate pair is one code point, a lone surrogate stands
+// for itself.
+class Utf16Source {
+  public:
+    Utf16Source(const char16_t* text, qsizetype size) : m_p(text), m_end(text + size) {}
+    bool empty() const { return m_p == m_end; }
+    // The next unit without taking it (marks are single units, so that is all we need).
+    char16_t peek_unit() const { return *m_p; }
+    // The next character and the UTF-16 units it takes.
+    char32_t take(int* units) {
+        const char16_t c = *m_p++;
+        if (QChar::isHighSurrogate(c) && m_p < m_end && QChar::isLowSurrogate(*m_p)) {
+            *units = 2;
+            return QChar::surrogateToUcs4(c, *m_p++);
+        }
+        *units = 1;
+        return c;
+    }
+
+  private:
+    const char16_t* m_p;
+    const char16_t* m_end;
+};
+
+// Characters decoded on the fly from UTF-8 (SQLite's own text), so a collation needs no
+// conversion. A byte that does not begin a well-formed sequence reads as U+FFFD.
+class Utf8Source {
+  public:
+    Utf8Source(const uint8_t* text, qsizetype size) : m_p(text), m_end(text + size) {}
+    bool empty() const { return m_p == m_end; }
+    char16_t peek_unit() const {
+        const uint8_t* p = m_p;
+        const char32_t c = decode(p, m_end);
+        return c < 0x10000 ? static_cast<char16_t>(c) : 0;
+    }
+    char32_t take(int* units) {
+        const char32_t c = decode(m_p, m_end);
+        *units = c < 0x10000 ? 1 : 2;
+        return c;
+    }
+
+  private:
+    static char32_t decode(const uint8_t*& p, const uint8_t* end) {
+        const uint8_t b = *p;
+        if (b < 0x80) {
+            ++p;
+            return b;
+        }
+        int length = 0;
+        char32_t code = 0;
+        uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+            code = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            code = b & 0x0F;
+            if (b == 0xE0) low = 0xA0;
+            if (b == 0xED) high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            code = b & 0x07;
+            if (b == 0xF0) low = 0x90;
+            if (b == 0xF4) high = 0x8F;
+        }
+        if (length == 0 || end - p < length || p[1] < low || p[1] > high) {
+            ++p;
+            return 0xFFFD;
+        }
+        for (int k = 1; k < length; ++k) {
+            if ((p[k] & 0xC0) != 0x80) {
+                ++p;
+                return 0xFFFD;
+            }
+            code = code << 6 | (p[k] & 0x3F);
+        }
+        p += length;
+        return code;
+    }
+
+    const uint8_t* m_p;
+    const uint8_t* m_end;
+};
+
+// Reads a text one folded UTF-16 unit at a time, so comparisons need no folded copies.
+template <class Source>
 class FoldCursor {
   public:
-    FoldCursor(const QChar* text, qsizetype size)
-        : m_p(reinterpret_cast<const char16_t*>(text)), m_end(m_p + size) {}
+    explicit FoldCursor(Source source) : m_source(source) {}
 
     // The next folded unit; false at the end. *consumed (when given) gets the source
-    // units it stands for.
+    // UTF-16 units it stands for.
     bool next(char16_t* out, int* consumed = nullptr) {
         if (m_pending) {
             *out = m_pending;
@@ -86,48 +190,63 @@ class FoldCursor {
             if (consumed) *consumed = 0;
             return true;
         }
-        if (m_p == m_end) return false;
-        const char16_t c = *m_p++;
+        if (m_source.empty()) return false;
+        int used = 1;
+        const char32_t c = m_source.take(&used);
         if (c < 0x80) {  // the common case
             *out = c >= u'A' && c <= u'Z' ? c + 0x20 : c;
             if (consumed) *consumed = 1;
             return true;
         }
-        if (QChar::isHighSurrogate(c) && m_p < m_end && QChar::isLowSurrogate(*m_p)) {
-            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, *m_p++));
+        if (c >= 0x10000) {
+            const char32_t folded = QChar::toCaseFolded(c);
             if (QChar::requiresSurrogates(folded)) {
                 *out = QChar::highSurrogate(folded);
                 m_pending = QChar::lowSurrogate(folded);
             } else {
                 *out = static_cast<char16_t>(folded);
             }
-            if (consumed) *consumed = 2;
+            if (consumed) *consumed = used;
             return true;
         }
-        char16_t f = fold_width_kana(c);
-        int used = 1;
-        if (m_p < m_end && f >= 0x30A6 && f <= 0x30FD) {
+        char16_t f = m_table.units[c];
+        if (may_take_mark(f) && !m_source.empty()) {
+            const char16_t mark = m_source.peek_unit();
             char16_t combined = 0;
-            if (is_voiced_mark(*m_p))
+            if (is_voiced_mark(mark))
                 combined = with_voiced_mark(f);
-            else if (is_semi_voiced_mark(*m_p))
+            else if (is_semi_voiced_mark(mark))
                 combined = with_semi_voiced_mark(f);
             if (combined) {
                 f = combined;
-                ++m_p;
-                ++used;
+                int mark_units = 0;
+                m_source.take(&mark_units);
+                used += mark_units;
             }
         }
-        *out = fold_case(f);
+        *out = f;  // katakana have no case to fold
         if (consumed) *consumed = used;
         return true;
     }
 
   private:
-    const char16_t* m_p;
-    const char16_t* m_end;
+    Source m_source;
+    const FoldTable& m_table = fold_table();
     char16_t m_pending = 0;
 };
+
+template <class Source>
+int compare_folded(Source a, Source b) {
+    FoldCursor<Source> ca(a);
+    FoldCursor<Source> cb(b);
+    for (;;) {
+        char16_t x, y;
+        const bool has_x = ca.next(&x);
+        const bool has_y = cb.next(&y);
+        if (!has_x || !has_y) return has_x ? 1 : (has_y ? -1 : 0);
+        if (x != y) return x < y ? -1 : 1;
+    }
+}
 
 }  // namespace
 
@@ -135,7 +254,8 @@ void fold_into(QStringView text, QString& out) {
     out.resize(text.size());  // folding never lengthens a text
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
     qsizetype n = 0;
-    FoldCursor cursor(text.data(), text.size());
+    FoldCursor<Utf16Source> cursor(
+        Utf16Source(reinterpret_cast<const char16_t*>(text.data()), text.size()));
     char16_t c;
     while (cursor.next(&c)) o[n++] = c;
     out.truncate(n);
@@ -148,15 +268,37 @@ QString fold_text(const QString& text) {
 }
 
 int text_compare(const QChar* a, qsizetype a_size, const QChar* b, qsizetype b_size) {
-    FoldCursor ca(a, a_size);
-    FoldCursor cb(b, b_size);
-    for (;;) {
-        char16_t x, y;
-        const bool has_x = ca.next(&x);
-        const bool has_y = cb.next(&y);
-        if (!has_x || !has_y) return has_x ? 1 : (has_y ? -1 : 0);
-        if (x != y) return x < y ? -1 : 1;
+    const auto* x = reinterpret_cast<const char16_t*>(a);
+    const auto* y = reinterpret_cast<const char16_t*>(b);
+    // Equal leading units fold alike; start one unit before the first difference, since
+    // that unit may join a following mark or be half of a pair.
+    const qsizetype common = std::min(a_size, b_size);
+    qsizetype i = 0;
+    while (i < common && x[i] == y[i]) ++i;
+    if (i == a_size && i == b_size) return 0;
+    if (i > 0) --i;
+    return compare_folded(Utf16Source(x + i, a_size - i), Utf16Source(y + i, b_size - i));
+}
+
+int text_compare_utf8(const char* a, qsizetype a_size, const char* b, qsizetype b_size) {
+    const auto* x = reinterpret_cast<const uint8_t*>(a);
+    const auto* y = reinterpret_cast<const uint8_t*>(b);
+    const qsizetype common = std::min(a_size, b_size);
+    qsizetype i = 0;
+    while (i < common && x[i] == y[i]) ++i;
+    if (i == a_size && i == b_size) return 0;
+    // Back to a character start in both texts at or before the difference, then one
+    // character more (it may take a following mark). A byte that is not a continuation byte
+    // (10xxxxxx) always starts a character, whatever came before it.
+    auto starts = [](const uint8_t* t, qsizetype size, qsizetype at) {
+        return at >= size || (t[at] & 0xC0) != 0x80;
+    };
+    while (i > 0 && !(starts(x, a_size, i) && starts(y, b_size, i))) --i;
+    if (i > 0) {
+        --i;
+        while (i > 0 && !starts(x, a_size, i)) --i;
     }
+    return compare_folded(Utf8Source(x + i, a_size - i), Utf8Source(y + i, b_size - i));
 }
 
 int text_compare(const QString& a, const QString& b) {
@@ -180,7 +322,8 @@ int instr(int start, const QString& haystack, const QString& needle, CompareMode
     folded.resize(rest.size());
     std::vector<qsizetype> source;
     source.reserve(rest.size());
-    FoldCursor cursor(rest.data(), rest.size());
+    FoldCursor<Utf16Source> cursor(
+        Utf16Source(reinterpret_cast<const char16_t*>(rest.data()), rest.size()));
     qsizetype position = start - 1;
     qsizetype n = 0;
     char16_t c;

@@ -19,6 +19,9 @@ bool text_equal(const QString& a, const QString& b);
 int text_compare(const QString& a, const QString& b);
 // The same on raw UTF-16 units, folding as it goes without allocating (sort collations).
 int text_compare(const QChar* a, qsizetype a_size, const QChar* b, qsizetype b_size);
+// The same on UTF-8 bytes (SQLite's text), decoding as it goes: the order is exactly that of
+// the decoded texts. A byte that is not well-formed UTF-8 counts as U+FFFD.
+int text_compare_utf8(const char* a, qsizetype a_size, const char* b, qsizetype b_size);
 
 enum class CompareMode { Binary, Text };
 

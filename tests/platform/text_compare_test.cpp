@@ -1,5 +1,6 @@
 #include "platform/text_compare.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include "platform/engine_error.h"
@@ -17,6 +18,8 @@ class TextCompareTest : public QObject {
     void half_width_katakana_matches_compatibility_form();
     void order_data();
     void order();
+    void utf8_malformed_bytes();
+    void shared_starts_order_as_folded_forms();
     void fold_into_reuses_buffer();
     void instr_data();
     void instr();
@@ -71,6 +74,8 @@ void TextCompareTest::equality() {
     QCOMPARE(text_equal(b, a), equal);
     QCOMPARE(fold_text(a) == fold_text(b), equal);
     QCOMPARE(text_compare(a, b) == 0, equal);
+    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+    QCOMPARE(text_compare_utf8(ua.constData(), ua.size(), ub.constData(), ub.size()) == 0, equal);
 }
 
 // The half-width table is typed by hand; Unicode's compatibility mapping checks it.
@@ -105,6 +110,8 @@ void TextCompareTest::order_data() {
                                         << "カ" << 1;
     QTest::newRow("empty first") << ""
                                  << "a" << -1;
+    QTest::newRow("U+FFFD after the kana") << "\uFFFD"
+                                           << "ガ" << 1;
     QTest::newRow("surrogate pair after BMP") << QString::fromUtf16(u"\U0002000B") << "日" << 1;
 }
 
@@ -116,8 +123,91 @@ void TextCompareTest::order() {
     QCOMPARE(sgn(text_compare(a, b)), sign);
     QCOMPARE(sgn(text_compare(b, a)), -sign);
     QCOMPARE(sgn(text_compare(a.constData(), a.size(), b.constData(), b.size())), sign);
+    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+    QCOMPARE(sgn(text_compare_utf8(ua.constData(), ua.size(), ub.constData(), ub.size())), sign);
     // Sorting by the folded forms gives the same order as comparing on the fly.
     QCOMPARE(sgn(fold_text(a).compare(fold_text(b))), sign);
+}
+
+// Malformed UTF-8 reads as U+FFFD per bad byte and never runs past the end; texts that
+// share their first bytes and part of a character still order as their decoded forms.
+void TextCompareTest::utf8_malformed_bytes() {
+    const struct {
+        const char* hex;
+        QString same_as;
+    } cases[] = {
+        {"61ff", QStringLiteral("a\uFFFD")},
+        {"61e381", QStringLiteral("a\uFFFD\uFFFD")},
+        {"61e38182", QStringLiteral("aあ")},
+        {"61e341", QStringLiteral("a\uFFFDA")},
+        {"c0af", QStringLiteral("\uFFFD\uFFFD")},
+        {"eda080", QStringLiteral("\uFFFD\uFFFD\uFFFD")},
+        {"f0a0808b61", QString::fromUtf16(u"\U0002000Ba")},
+        {"f0a08041", QStringLiteral("\uFFFD\uFFFD\uFFFDA")},
+        {"efbdb6efbe9e", QStringLiteral("ｶﾞ")},
+        {"efbdb6efbe9f", QStringLiteral("ｶﾟ")},
+        {"efbdb6ff", QStringLiteral("ｶ\uFFFD")},
+    };
+    auto sgn = [](int v) { return (v > 0) - (v < 0); };
+    for (const auto& a : cases) {
+        for (const auto& b : cases) {
+            const QByteArray x = QByteArray::fromHex(a.hex), y = QByteArray::fromHex(b.hex);
+            const int expected = sgn(text_compare(a.same_as, b.same_as));
+            if (sgn(text_compare_utf8(x.constData(), x.size(), y.constData(), y.size())) !=
+                expected)
+                QFAIL(qPrintable(QStringLiteral("%1 vs %2").arg(a.hex, b.hex)));
+        }
+    }
+}
+
+// Comparisons skip a common start; generated pairs that share starts ending inside
+// pairs, before marks and after kana must order exactly as their folded forms.
+void TextCompareTest::shared_starts_order_as_folded_forms() {
+    const QStringList pieces = {"a",
+                                "A",
+                                "Ａ",
+                                "ｶ",
+                                "カ",
+                                "か",
+                                "ガ",
+                                "ﾞ",
+                                "ﾟ",
+                                "ﾊ",
+                                "パ",
+                                "ｳ",
+                                "é",
+                                "É",
+                                QString::fromUtf16(u"\U0002000B"),
+                                QString(QChar(0xD840)),
+                                QString(QChar(0xDC0B)),
+                                QString(QChar(0x3099))};
+    QRandomGenerator random(20240506);  // fixed: the same pairs every run
+    auto pick = [&](int most) {
+        QString text;
+        for (int n = random.bounded(most + 1); n > 0; --n)
+            text += pieces[random.bounded(pieces.size())];
+        return text;
+    };
+    auto sgn = [](int v) { return (v > 0) - (v < 0); };
+    for (int round = 0; round < 20000; ++round) {
+        const QString start = pick(4);
+        const QString a = start + pick(3), b = start + pick(3);
+        const int expected = sgn(fold_text(a).compare(fold_text(b)));
+        if (sgn(text_compare(a, b)) != expected) QFAIL(qPrintable("UTF-16: " + a + " / " + b));
+        auto lone_surrogate = [](const QString& t) {
+            for (qsizetype i = 0; i < t.size(); ++i) {
+                if (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate())
+                    ++i;
+                else if (t[i].isSurrogate())
+                    return true;
+            }
+            return false;
+        };
+        if (lone_surrogate(a) || lone_surrogate(b)) continue;  // no UTF-8 form
+        const QByteArray x = a.toUtf8(), y = b.toUtf8();
+        if (sgn(text_compare_utf8(x.constData(), x.size(), y.constData(), y.size())) != expected)
+            QFAIL(qPrintable("UTF-8: " + a + " / " + b));
+    }
 }
 
 void TextCompareTest::fold_into_reuses_buffer() {
