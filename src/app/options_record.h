@@ -14,12 +14,14 @@ struct ItemOption {
     int16_t show_name = 0;   // 1 = write the label
     int16_t show_item = 0;   // 1 = write the value
     int16_t disp_order = 0;  // position in the list, ascending
+    friend bool operator==(const ItemOption&, const ItemOption&) = default;
 };
 
 // One screen area's caption and colour.
 struct ColorOption {
     QString area_name;  // caption on the options dialog's colour tab
     int32_t color = 0;  // 0x00BBGGRR
+    friend bool operator==(const ColorOption&, const ColorOption&) = default;
 };
 
 constexpr int option_item_count = 11;
@@ -41,6 +43,7 @@ struct OptionRec {
     std::array<ItemOption, option_item_count> items;
     std::array<ColorOption, option_color_count> colors;
     std::array<int16_t, option_num_count> nums{};
+    friend bool operator==(const OptionRec&, const OptionRec&) = default;
 };
 
 // initialised = 1, then items_defaults, colors_defaults and nums_defaults in this order.
