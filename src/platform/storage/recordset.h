@@ -59,13 +59,15 @@ class Recordset {
     virtual EditMode edit_mode() const = 0;
 
     // Dynasets only (3251 on a table): filter and sort apply to record sets opened from
-    // this one and to requery.
+    // this one; requery reads this set's own rows again (its own criteria and order, as
+    // it was opened), so a base set carrying a search filter still covers its table.
     virtual QString filter() const = 0;
     virtual void set_filter(const QString& criteria) = 0;  // 3070/3075/3077 when used
     virtual QString sort() const = 0;
     virtual void set_sort(const QString& order) = 0;
     virtual std::unique_ptr<Recordset> open_recordset() const = 0;  // same filter and sort
-    virtual void requery() = 0;
+    virtual void requery() = 0;  // the first record becomes current
+    // Searches this set's rows in its order; no match leaves the current record as it was.
     virtual bool find_first(const QString& criteria) = 0;  // false = no_match
     virtual bool find_next(const QString& criteria) = 0;
     virtual bool find_last(const QString& criteria) = 0;
