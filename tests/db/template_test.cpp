@@ -5,8 +5,12 @@
 #include <QFile>
 #include <QtTest>
 
-#include "logmake/format_identification.h"
-#include "logmake/log_cutting.h"
+#include "logmake/log_parser.h"
+#include "platform/progress.h"
+#include "platform/storage/database.h"
+#include "platform/storage/recordset.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_database.h"
 
 namespace {
 
@@ -60,6 +64,16 @@ QString default_result_list(const QList<ListedRecord>& records) {
     }
     return text + separator;
 }
+
+class QuietProgress : public tobrin::Progress {
+  public:
+    void dsp_ProgressBar(int64_t, int64_t) override {}
+    void process_events() override {}
+    bool stop_flag() const override { return false; }
+    void clear_stop_flag() override {}
+    void set_stop_flag() override {}
+    void set_caption(const QString&) override {}
+};
 
 }  // namespace
 
@@ -185,9 +199,10 @@ class TemplateTest : public QObject {
         QCOMPARE(rows[0], expected);
     }
 
-    // A result list written with the default options, cut by the log parser with the
-    // template's format and 名称 rows, gives back every record's fields in the right place.
-    void result_list_reads_back() {
+    // A result list written with the default options, imported by log creation into a
+    // fresh copy of the template, stores every record with its fields in the right place;
+    // importing it again finds them all stored.
+    void result_list_imports_back() {
         const QList<ListedRecord> records{
             {QStringLiteral("春のオフ会"), QStringLiteral("12"), QStringLiteral("山田"),
              QStringLiteral("ABC01234"), QStringLiteral("1998/04/01 12:34:00"),
@@ -197,54 +212,45 @@ class TemplateTest : public QObject {
              QString(), QStringLiteral("1998/04/02"), QStringLiteral("参加します。")},
         };
         const QString text = default_result_list(records);
+        tobrin::test::TempFolder folder;
+        const QString path = folder.copy_template();
 
-        const QStringList row = query(m_db, QStringLiteral("SELECT * FROM format")).value(0);
-        QCOMPARE(row.size(), 19);
-        // The format is recognised by its name standing as the first line.
-        QCOMPARE(text.left(text.indexOf(QLatin1Char('\r'))), row[1]);
-
-        // The piece table as the parser builds it from the format row and table 名称.
-        QMap<int, QString> names;
-        for (const QStringList& n :
-             query(m_db, QStringLiteral("SELECT id, \"名称\" FROM \"名称\"")))
-            names[n[0].toInt()] = n[1];
-        const auto value = [&](int column) {
-            return row[column] == null_text ? QString() : row[column];
-        };
-        tobrin::PieceTable table;
-        table.start_marker = value(4);
-        for (int k = 0; k < tobrin::piece_slots; ++k) {
-            table.entries[k].delimiter = tobrin::expand_delimiter(value(5 + k));
-            const int id = value(12 + k).toInt();
-            if (!table.entries[k].delimiter.isEmpty() && id > 1)
-                table.entries[k].field = names.value(id);
+        QList<tobrin::MakeLogResult> runs;
+        tobrin::test::ScriptedPrompts prompts;
+        {
+            auto db = tobrin::Database::open(path);
+            auto format_rs = db->open_recordset(QStringLiteral("format"));
+            auto name_rs = db->open_recordset(QStringLiteral("名称"));
+            QuietProgress progress;
+            const tobrin::MakeLogOptions options{QDate(2000, 1, 1), QDate(2000, 1, 1), false};
+            for (int run = 0; run < 2; ++run)
+                runs.append(
+                    tobrin::make_log(text, *db, *format_rs, *name_rs, prompts, progress, options));
+            db->close();
         }
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(runs[0].outcome, tobrin::MakeLogOutcome::Completed);
+        QCOMPARE(runs[0].format_id, 1);
+        QCOMPARE(runs[0].stored, 2);
+        QCOMPARE(runs[0].duplicates, 0);
+        QCOMPARE(runs[1].stored, 0);
+        QCOMPARE(runs[1].duplicates, 2);
 
-        QList<QMap<QString, QString>> messages;
-        tobrin::CutHandlers handlers;
-        handlers.message = [&](const tobrin::PieceTable& pieces, const tobrin::DupKeys&, int64_t) {
-            QMap<QString, QString> message;
-            for (const tobrin::PieceSlot& slot : pieces.entries)
-                if (!slot.field.isEmpty()) message[slot.field] = slot.piece;
-            messages.append(message);
-            return false;
-        };
-        tobrin::CutState state;
-        const QDate base(2000, 1, 1);
-        QCOMPARE(tobrin::cut_log(text, table, {base, base}, handlers, state),
-                 tobrin::CutEnd::TextEnded);
-
-        // Dates come back in the parser's stored form (hour and minute without zeros).
-        const QStringList stored_dates{QStringLiteral("1998/04/01 12:34:00"),
-                                       QStringLiteral("1998/04/02 0:0:00")};
-        QCOMPARE(messages.size(), records.size());
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+                 SQLITE_OK);
+        const QList<QStringList> stored =
+            query(db, QStringLiteral("SELECT BBS, \"題名\", \"番号\", \"投稿者\", "
+                                     "coalesce(\"フロム\", ''), \"投稿日\", \"内容\" "
+                                     "FROM \"ログ\" ORDER BY ID"));
+        sqlite3_close(db);
+        const QStringList stored_dates{QStringLiteral("1998-04-01 12:34:00"),
+                                       QStringLiteral("1998-04-02 00:00:00")};
+        QCOMPARE(stored.size(), records.size());
         for (qsizetype m = 0; m < records.size(); ++m) {
             const ListedRecord& r = records[m];
-            const QMap<QString, QString> expected{
-                {QStringLiteral("題名"), r.subject},         {QStringLiteral("番号"), r.number},
-                {QStringLiteral("投稿者"), r.poster},        {QStringLiteral("フロム"), r.from},
-                {QStringLiteral("投稿日"), stored_dates[m]}, {QStringLiteral("内容"), r.body}};
-            QCOMPARE(messages[m], expected);
+            QCOMPARE(stored[m], (QStringList{QStringLiteral("1"), r.subject, r.number, r.poster,
+                                             r.from, stored_dates[m], r.body}));
         }
     }
 
