@@ -31,7 +31,11 @@ bool is_letter_ci(char16_t c, char16_t lower) {
 // Splits the text into numbers, separators and AM/PM words; false on anything else.
 bool tokenize(const QString& text, std::array<Token, max_tokens>& tokens, int& count) {
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
-    const char16_t* const end = p + text.size();
+    const char16_t* end = p + text.size();
+    // Line ends and other control characters may surround a piece cut from a capture.
+    auto is_edge = [](char16_t c) { return c <= 0x20 || c == 0x3000; };
+    while (p < end && is_edge(*p)) ++p;
+    while (end > p && is_edge(end[-1])) --end;
     count = 0;
     while (p < end) {
         const char16_t c = narrow(*p);

@@ -9,19 +9,23 @@
 
 namespace tobrin {
 
-// A date value (time spec UTC); invalid parts give an invalid QDateTime.
+// A date value (time spec UTC); invalid parts, or a year outside 100–9999, give an invalid
+// QDateTime.
 QDateTime make_date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
 // CDate: y/m/d, y-m-d, m/d (the year of `today`), y年m月d日, each optionally followed by
 // h:m or h:m:s (24-hour; AM/PM/午前/午後 accepted). Two-digit years: 0–29 → 2000–2029,
-// 30–99 → 1930–1999. Blanks around the text are ignored. Nothing when it is not a date.
+// 30–99 → 1930–1999. Blanks and line ends around the text are ignored; years beyond two
+// digits are taken as given (100–9999). Nothing when it is not a date. A time alone gives
+// the old day zero, 1899/12/30, whose default text form shows only the time.
 std::optional<QDateTime> cdate(const QString& text, const QDate& today = QDate::currentDate());
 
 // IsDate with the same rules.
 bool is_date(const QString& text, const QDate& today = QDate::currentDate());
 
 // Default text form ("General Date", CStr): yyyy/mm/dd, then " h:nn:ss" when the time is
-// not midnight (hour without leading zero).
+// not midnight (hour without leading zero). A value on day zero (a time alone) shows only
+// "h:nn:ss"; an invalid value gives "".
 QString date_text(const QDateTime& value);
 
 // Format with the patterns in use: "yyyy/mm/dd h:n:ss", "/mm/dd h:n:ss", "hh:nn:ss",

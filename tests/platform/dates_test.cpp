@@ -29,6 +29,7 @@ void DatesTest::cdate_data() {
     QTest::newRow("y-m-d h:m:s") << "1998-04-01 12:34:56" << today << "1998-04-01 12:34:56";
     QTest::newRow("y/m/d h:m") << "1998/04/01 12:34" << today << "1998-04-01 12:34:00";
     QTest::newRow("blanks around") << "  1998/4/1 9:05 " << today << "1998-04-01 09:05:00";
+    QTest::newRow("line ends around") << "\r\n1998/4/1\t9:05\r\n" << today << "1998-04-01 09:05:00";
     QTest::newRow("two-digit year 98") << "98/04/01 12:34" << today << "1998-04-01 12:34:00";
     QTest::newRow("two-digit year 30") << "30/1/1" << today << "1930-01-01 00:00:00";
     QTest::newRow("two-digit year 29") << "29/12/31" << today << "2029-12-31 00:00:00";
@@ -68,6 +69,7 @@ void DatesTest::cdate_data() {
     QTest::newRow("word") << "abc" << today << "";
     QTest::newRow("number alone") << "1998" << today << "";
     QTest::newRow("hour without minutes") << "1998/04/01 12" << today << "";
+    QTest::newRow("line end inside") << "1998/04/01\r\n12:34" << today << "";
     QTest::newRow("trailing text") << "1998/04/01 12:34 x" << today << "";
     QTest::newRow("dangling separator") << "1998/04/" << today << "";
     QTest::newRow("two words of the day") << "AM 9:00 PM" << today << "";
