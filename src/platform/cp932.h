@@ -14,10 +14,12 @@ QString from_cp932(const QByteArray& bytes);
 // True when every character of the text can be written in code page 932.
 bool cp932_can_encode(const QString& text);
 
-// Bytes the text takes in code page 932 (a character it cannot hold counts 1, as "?").
+// Bytes the text takes in code page 932 (a character it cannot hold counts 1, as "?"; a
+// surrogate pair is one such character).
 int cp932_length(const QString& text);
 
-// Bytes one character takes: 2 for double-byte characters, 1 otherwise.
+// Bytes one character takes: 2 for double-byte characters, 1 otherwise (a character code
+// page 932 cannot hold, or half of a surrogate pair, counts 1). A table lookup.
 int cp932_char_width(QChar c);
 
 // The longest start of the text that takes at most max_bytes bytes; never half a character.

@@ -5,8 +5,9 @@
 
 namespace tobrin {
 
-// A UTF-8 byte-order mark, or valid UTF-8 with non-ASCII bytes, is read as UTF-8;
-// anything else as code page 932.
+// A UTF-8 byte-order mark, or valid UTF-8 with non-ASCII bytes, is read as UTF-8 (a
+// UTF-16 mark as UTF-16); anything else as code page 932. Marks are dropped; invalid bytes
+// become U+FFFD.
 QString decode_text(const QByteArray& bytes);
 
 // Reads a whole file with decode_text; false when it cannot be read.
@@ -15,8 +16,9 @@ bool read_text_file(const QString& path, QString* text);
 // Makes every line end CR LF (a lone LF or a lone CR becomes CR LF).
 QString normalise_line_ends(const QString& text);
 
-// Writes the text in code page 932. Fails (false, nothing written) when a character
-// cannot be held or the file cannot be written; *error then says which in Japanese.
+// Writes the text in code page 932, replacing the file only once all is written. Fails
+// (false, the old file untouched) when a character cannot be held or the file cannot be
+// written; *error then says which in Japanese, naming the character and its line.
 bool write_text_file_cp932(const QString& path, const QString& text, QString* error = nullptr);
 
 }  // namespace tobrin

@@ -6,6 +6,8 @@
 namespace tobrin {
 
 // Val: the number at the start of a text ("12/345" → 12, " 3.5x" → 3.5, "abc" → 0).
+// Blanks, tabs and line feeds are skipped anywhere ("1 2" → 12); "&H1F" and "&O17" read as
+// hexadecimal and octal. Never fails: a number beyond a double gives ±infinity.
 double val(const QString& text);
 
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 → 2, 3.5 → 4).
