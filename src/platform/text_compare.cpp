@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "platform/engine_error.h"
 
@@ -315,27 +314,25 @@ int instr(int start, const QString& haystack, const QString& needle, CompareMode
         const qsizetype at = haystack.indexOf(needle, start - 1, Qt::CaseSensitive);
         return at < 0 ? 0 : static_cast<int>(at + 1);
     }
-    // Fold the haystack from start on, remembering where each folded unit came from.
-    QString folded_needle = fold_text(needle);
+    // Search the folded texts (buffers kept per thread: a search calls this per field of
+    // every record), then walk the haystack again to the match to learn its source position.
+    thread_local QString folded_needle, folded;
+    fold_into(needle, folded_needle);
     const QStringView rest = QStringView(haystack).mid(start - 1);
-    QString folded;
-    folded.resize(rest.size());
-    std::vector<qsizetype> source;
-    source.reserve(rest.size());
+    fold_into(rest, folded);
+    const qsizetype at = folded.indexOf(folded_needle);
+    if (at < 0) return 0;
     FoldCursor<Utf16Source> cursor(
         Utf16Source(reinterpret_cast<const char16_t*>(rest.data()), rest.size()));
-    qsizetype position = start - 1;
-    qsizetype n = 0;
+    qsizetype position = start - 1;  // source index of the next folded unit
+    qsizetype unit_start = position;
     char16_t c;
     int consumed = 0;
-    while (cursor.next(&c, &consumed)) {
-        folded[n++] = QChar(c);
-        source.push_back(consumed == 0 ? source.back() : position);
+    for (qsizetype k = 0; k <= at && cursor.next(&c, &consumed); ++k) {
+        if (consumed > 0) unit_start = position;  // a pair's second half shares its start
         position += consumed;
     }
-    folded.truncate(n);
-    const qsizetype at = folded.indexOf(folded_needle);
-    return at < 0 ? 0 : static_cast<int>(source[at] + 1);
+    return static_cast<int>(unit_start + 1);
 }
 
 }  // namespace tobrin
