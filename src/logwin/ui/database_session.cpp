@@ -1,13 +1,221 @@
-// The Log window's database session: the opening at start, the closing at shutdown and the
-// Activate handler. No database is opened by this program yet, so these have nothing to do.
+// The Log window's database session: the opening at start, opening, closing and switching
+// databases, the board list, the record counter, the displayed set and the Activate
+// handler. The choice of the database and the opening itself are logic in db/; this file
+// binds them to the window's controls.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+
+#include "app/ui/main_window.h"
+#include "db/database_caption.h"
+#include "db/database_opening.h"
+#include "db/log_session.h"
+#include "logwin/ui/data_sheet.h"
+#include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_window.h"
+#include "logwin/ui/record_view.h"
+#include "platform/engine_error.h"
+#include "platform/storage/recordset.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/data_control.h"
+#include "platform/ui/qt_prompts.h"
 
 namespace tobrin {
 
-void LogWindow::open_at_start() {}
+namespace {
 
-void LogWindow::close_database() {}
+// Marks the session busy for a scope: an Activate raised meanwhile (a message box closing
+// gives the window back its activation) does not run in the middle of an opening.
+class BusyScope {
+  public:
+    explicit BusyScope(bool& busy) : m_busy(busy), m_was(busy) { m_busy = true; }
+    ~BusyScope() { m_busy = m_was; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
 
-void LogWindow::activate() {}
+  private:
+    bool& m_busy;
+    bool m_was;
+};
+
+}  // namespace
+
+DataControl& LogWindow::data1() { return *m_record_view->data1(); }
+
+Prompts& LogWindow::prompts() {
+    if (m_prompts) return *m_prompts;
+    if (!m_own_prompts) m_own_prompts = std::make_unique<QtPrompts>(this);
+    return *m_own_prompts;
+}
+
+void LogWindow::open_at_start() {
+    BusyScope busy(m_session_busy);
+    SettingRec& settings = m_state.setting_rec;
+    if (!check_start_folders(settings, prompts()).isEmpty())
+        m_menus->action(QStringLiteral("menu_option"))->trigger();
+
+    emit history_menu_init_requested();
+
+    DatabaseChoice choice{settings,
+                          m_state.current_db_index,
+                          history_menu,
+                          prompts(),
+                          [this](QString& path) { return open_database(path); },
+                          [this] { close_database(); }};
+    if (!open_start_database(choice) && !m_session.is_open()) return;
+    load_formats();
+}
+
+int LogWindow::open_database(QString& path) {
+    const int failed = open_log_database(m_session, path, prompts());
+    if (failed == 0) {
+        DataControl& data = data1();
+        data.set_database_name(path);
+        try {
+            data.set_recordset(m_session.log_rs->open_recordset());
+        } catch (const EngineError& error) {
+            prompts().message_box(error.description(), box_style::exclamation);
+        }
+        sort_field = 0;
+        m_record_view->select_option2(0);
+        sort_desc = 0;
+    }
+    // A failure to open leaves the caption; a file that is not a log database (its path
+    // now emptied) clears the name.
+    if (failed == 0 || path.isEmpty()) {
+        m_main_caption = main_window_caption(path, m_state.setting_rec.DataHld);
+        if (m_main_window) m_main_window->setWindowTitle(m_main_caption);
+    }
+    return failed;
+}
+
+void LogWindow::close_database() {
+    // An edit still in the body box or the header boxes goes into its record first.
+    m_record_view->save_content();
+    DataControl& data = data1();
+    data.set_recordset(nullptr);
+    m_session.close();
+    data.set_database_name(QString());
+}
+
+void LogWindow::switch_database(QString& path) {
+    SwitchResult result;
+    {
+        BusyScope busy(m_session_busy);
+        DatabaseChoice choice{m_state.setting_rec,
+                              m_state.current_db_index,
+                              history_menu,
+                              prompts(),
+                              [this](QString& p) { return open_database(p); },
+                              [this] { close_database(); }};
+        result = tobrin::switch_database(choice, path);
+    }
+    switch (result.outcome) {
+        case SwitchOutcome::WrongExtension:
+            return;
+        case SwitchOutcome::Opened:
+            emit tree_node_select_requested();
+            tree_built = 1;
+            activate();
+            return;
+        case SwitchOutcome::Failed:
+            if (result.previous_reopened) {
+                activate();
+            } else {
+                m_main_caption = main_window_caption(QString(), m_state.setting_rec.DataHld);
+                if (m_main_window) m_main_window->setWindowTitle(m_main_caption);
+            }
+            return;
+    }
+}
+
+void LogWindow::load_formats() { m_record_view->set_board_names(m_session.reload_format_names()); }
+
+void LogWindow::update_record_count() {
+    int64_t position = -1;
+    int64_t count = 0;
+    if (m_session.log_rs) {
+        try {
+            std::unique_ptr<Recordset> copy = m_session.log_rs->open_recordset();
+            if (copy->record_count() > 0) {
+                copy->move_last();
+                const Recordset* displayed = data1().recordset();
+                position = displayed ? displayed->absolute_position() : -1;
+            }
+            count = copy->record_count();
+            copy->close();
+        } catch (const EngineError&) {
+            // The counter shows what could be counted.
+        }
+    }
+    record_count = count;
+    m_record_view->count_text()->setText(QStringLiteral("%1/%2").arg(position + 1).arg(count));
+}
+
+void LogWindow::show_displayed_set() {
+    if (!m_session.log_rs) return;
+    try {
+        data1().set_recordset(m_session.log_rs->open_recordset());
+    } catch (const EngineError& error) {
+        prompts().message_box(error.description(), box_style::exclamation);
+    }
+}
+
+void LogWindow::refresh_displayed_set() {
+    if (!m_session.is_open()) return;
+    try {
+        m_session.reopen_log_rs(current_sort);
+        std::unique_ptr<Recordset> displayed = m_session.log_rs->open_recordset();
+        if (displayed->record_count() > 0 && sort_desc == 0) displayed->move_last();
+        data1().set_recordset(std::move(displayed));
+    } catch (const EngineError& error) {
+        prompts().message_box(error.description(), box_style::exclamation);
+    }
+    update_record_count();
+}
+
+void LogWindow::apply_view_options() {
+    if (history_menu) history_menu->history_refresh();
+    if (tree_built != 1) {
+        emit build_tree_requested();
+        tree_built = 1;
+    }
+    const OptionRec& options = m_state.option_rec;
+    const int32_t text = options.colors[6].color;
+    const int32_t back = options.colors[1].color;
+    m_record_view->apply_colors(text, back);
+    set_text_colors(m_data_sheet->dbgrid1(), text, back);
+    m_state.result_back_color = options.colors[2].color;
+    m_state.result_text_color = options.colors[7].color;
+    m_state.font_large = options.nums[option_num::font_large];
+    m_state.font_mid = options.nums[option_num::font_mid];
+    m_state.font_small = options.nums[option_num::font_small];
+}
+
+void LogWindow::activate() {
+    if (m_session_busy) return;
+    BusyScope busy(m_session_busy);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_main_window) m_main_window->fit_child_window(this);
+    apply_view_options();
+    emit column_widths_requested();
+    if (!m_state.returned_clipboard_text.isEmpty()) {
+        if (QClipboard* clipboard = QApplication::clipboard())
+            clipboard->setText(m_state.returned_clipboard_text);
+        m_state.returned_clipboard_text.clear();
+    }
+    if (!data1().database_name().isEmpty()) {
+        load_formats();
+        m_record_view->select_board();
+        emit browse_menu_requested();
+        update_record_count();
+    } else {
+        m_menus->action(QStringLiteral("menu_open"))->trigger();
+    }
+    QApplication::restoreOverrideCursor();
+}
 
 }  // namespace tobrin

@@ -5,9 +5,13 @@
 // sequence, the shutdown, the layout of the regions and the three view toggles.
 #include <QString>
 #include <QWidget>
+#include <cstdint>
+#include <memory>
 
 #include "app/app_state.h"
 #include "app/ui/mdi_child.h"
+#include "db/log_session.h"
+#include "platform/prompts.h"
 
 class QMdiSubWindow;
 
@@ -21,6 +25,8 @@ class DataSheet;
 class FolderTree;
 class OpenPanel;
 class ProgressPanel;
+class DataControl;
+class HistoryObserver;
 
 class LogWindow : public QWidget, public MdiChild {
     Q_OBJECT
@@ -68,6 +74,49 @@ class LogWindow : public QWidget, public MdiChild {
     void close_database();
     void activate();
 
+    // The open database and its record sets (log_db, log_rs, format_rs, name_rs); all
+    // empty when no database is open.
+    LogSession& session() { return m_session; }
+    // The navigation control Data1 of the record view: it holds the displayed set.
+    DataControl& data1();
+    // Message and input boxes of the window (real dialogs unless a test sets its own).
+    Prompts& prompts();
+    void set_prompts(Prompts* prompts) { m_prompts = prompts; }
+
+    int64_t record_count = 0;  // the displayed set's size as update_record_count last counted
+    int tree_built = 0;        // 1 once the folder tree is built; 0 has it rebuilt on Activate
+    HistoryObserver* history_menu = nullptr;  // told of every change of the history list
+
+    // Opens path (the caller's history slot, emptied when the file is not a log database)
+    // after the caller closed what was open: binds Data1, resets the sort to ID and sets
+    // the main window's caption. Returns failed: 0 on success, 1 on failure.
+    int open_database(QString& path);
+    // Opens a database the user chose (tree, open panel, new database): the extension
+    // check, creation from the template when missing, the history, then Activate.
+    void switch_database(QString& path);
+    // Fills the board selector Combo1 from a re-opened format_rs.
+    void load_formats();
+    // Counts the displayed set on a copy of the base set; shows "position/count".
+    void update_record_count();
+    // Data1 receives log_rs.open_recordset() (the base set's filter and sort); the record
+    // view shows its first record. Sorting and searching re-open the displayed set so.
+    void show_displayed_set();
+    // After log creation: a fresh base set (a search filter is dropped) sorted by
+    // current_sort, its last record shown when ascending, then update_record_count.
+    void refresh_displayed_set();
+    // Colours and font sizes from the options (the record view's apply_view_options).
+    void apply_view_options();
+    // The main window's caption as the open database sets it ("Tobrin [ log ] ").
+    QString main_caption() const { return m_main_caption; }
+
+  signals:
+    // Steps the other regions add to the opening and to Activate, emitted where they run.
+    void history_menu_init_requested();  // opening at start, before the open loop
+    void build_tree_requested();         // apply_view_options, when tree_built is not 1
+    void column_widths_requested();      // Activate: apply_column_widths
+    void browse_menu_requested();        // Activate with a database open: build_browse_menu
+    void tree_node_select_requested();   // switch_database opened a database: select_tree_node
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -85,6 +134,11 @@ class LogWindow : public QWidget, public MdiChild {
     OpenPanel* m_open_panel;
     ProgressPanel* m_progress_panel;
     bool m_unloaded = false;
+    LogSession m_session;
+    Prompts* m_prompts = nullptr;
+    std::unique_ptr<Prompts> m_own_prompts;
+    QString m_main_caption;
+    bool m_session_busy = false;  // an opening or switch is running: nested Activates wait
 };
 
 // Creates the Log window in the main window, runs its load and makes it the active child.

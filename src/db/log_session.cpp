@@ -1,0 +1,164 @@
+#include "db/log_session.h"
+
+#include <QFile>
+
+#include "platform/engine_error.h"
+#include "platform/prompts.h"
+#include "platform/text_compare.h"
+
+namespace tobrin {
+
+namespace {
+
+const QString log_table = QStringLiteral("ログ");
+
+bool has_field(const std::vector<FieldInfo>& fields, const QString& name) {
+    for (const FieldInfo& field : fields)
+        if (field.name.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// A database of the old format begins with 00 01 00 00 and "Standard Jet DB".
+bool is_old_format_file(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = file.read(19);
+    return head.size() == 19 && head.startsWith(QByteArray("\x00\x01\x00\x00", 4)) &&
+           head.mid(4) == QByteArray("Standard Jet DB");
+}
+
+OpenResult failure(const EngineError& error, const QString& path) {
+    OpenResult result;
+    result.outcome = OpenOutcome::CannotOpen;
+    result.error_number = error.number();
+    result.error_description = error.description();
+    if (error.number() == error_number::locked ||
+        (error.number() == error_number::not_a_database && is_old_format_file(path)))
+        result.reason = error.description();
+    return result;
+}
+
+// The two indexes a log table is given when it has none, made together or not at all.
+void create_log_indexes(Database& db) {
+    db.begin_trans();
+    try {
+        db.create_index(log_table,
+                        IndexInfo{QStringLiteral("ID"), {QStringLiteral("ID")}, true, true});
+        db.create_index(
+            log_table,
+            IndexInfo{QStringLiteral("投稿日"), {QStringLiteral("投稿日")}, false, false});
+        db.commit_trans();
+    } catch (...) {
+        if (db.in_transaction()) db.rollback();
+        throw;
+    }
+}
+
+}  // namespace
+
+OpenResult LogSession::open(const QString& path) {
+    OpenResult result;
+    try {
+        std::unique_ptr<Database> db = Database::open(path);
+        // Everything that decides whether this is a log database is read before anything
+        // is written, so a foreign file is left exactly as it was.
+        if (!has_field(db->fields(log_table), QStringLiteral("BBS"))) {
+            result.outcome = OpenOutcome::NotLogDatabase;
+            return result;
+        }
+        std::unique_ptr<Recordset> formats = db->open_recordset(QStringLiteral("format"));
+        std::unique_ptr<Recordset> names = db->open_recordset(QStringLiteral("名称"));
+        if (db->indexes(log_table).empty()) {
+            create_log_indexes(*db);
+            result.indexes_created = true;
+        }
+        std::unique_ptr<Recordset> log = db->open_recordset(log_table);
+
+        close();
+        log_db = std::move(db);
+        log_rs = std::move(log);
+        format_rs = std::move(formats);
+        name_rs = std::move(names);
+        result.outcome = OpenOutcome::Opened;
+        return result;
+    } catch (const EngineError& error) {
+        return failure(error, path);
+    }
+}
+
+void LogSession::close() {
+    const auto close_quietly = [](auto& object) {
+        if (!object) return;
+        try {
+            object->close();
+        } catch (const EngineError&) {
+        }
+        object.reset();
+    };
+    close_quietly(name_rs);
+    close_quietly(format_rs);
+    close_quietly(log_rs);
+    close_quietly(log_db);
+}
+
+QString LogSession::path() const { return log_db ? log_db->path() : QString(); }
+
+void LogSession::reopen_log_rs(const QString& sort) {
+    std::unique_ptr<Recordset> fresh = log_db->open_recordset(log_table);
+    if (!sort.isEmpty()) fresh->set_sort(sort);
+    if (log_rs) {
+        try {
+            log_rs->close();
+        } catch (const EngineError&) {
+        }
+    }
+    log_rs = std::move(fresh);
+}
+
+QStringList LogSession::reload_format_names() {
+    QStringList names;
+    if (!log_db) return names;
+    try {
+        if (format_rs) format_rs->close();
+        format_rs = log_db->open_recordset(QStringLiteral("format"));
+        if (format_rs->record_count() > 0) format_rs->move_first();
+        while (!format_rs->eof()) {
+            const Value name = format_rs->value(QStringLiteral("name"));
+            names << (name.isNull() ? QStringLiteral(" ") : name.toString());
+            format_rs->move_next();
+        }
+    } catch (const EngineError&) {
+        // The list keeps what could be read.
+    }
+    return names;
+}
+
+QString cannot_open_message(const QString& path, const QString& reason) {
+    QString text = path + QStringLiteral("　を開くことができません。") + QChar(13) +
+                   QStringLiteral("確認して下さい。");
+    if (!reason.isEmpty()) text += QChar(13) + reason;
+    return text;
+}
+
+QString not_log_database_message(const QString& path) {
+    return path + QStringLiteral("　はＴｏｂｒｉｎファイルではありません。") + QChar(13) +
+           QStringLiteral("確認して下さい。");
+}
+
+int open_log_database(LogSession& session, QString& path, Prompts& prompts) {
+    const OpenResult result = session.open(path);
+    switch (result.outcome) {
+        case OpenOutcome::Opened:
+            return 0;
+        case OpenOutcome::NotLogDatabase:
+            prompts.message_box(not_log_database_message(path));
+            path.clear();
+            return 1;
+        case OpenOutcome::CannotOpen:
+            break;
+    }
+    prompts.message_box(cannot_open_message(path, result.reason));
+    return 1;
+}
+
+}  // namespace tobrin

@@ -1,0 +1,263 @@
+#include "platform/ui/data_control.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QStyleOption>
+#include <QToolButton>
+#include <algorithm>
+
+#include "platform/dates.h"
+#include "platform/engine_error.h"
+#include "platform/storage/recordset.h"
+
+namespace tobrin {
+
+namespace {
+
+// A field's value as a bound box shows it: dates in the general date form, Null as "".
+QString display_text(const Value& value) {
+    if (value.isNull()) return QString();
+    if (value.metaType().id() == QMetaType::QDateTime) return date_text(value.toDateTime());
+    if (value.metaType().id() == QMetaType::Bool) return value.toBool() ? "True" : "False";
+    return value.toString();
+}
+
+// The old control's arrows: a triangle, with a bar at the end for first and last.
+QIcon arrow_icon(bool left, bool bar) {
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    const int tip = left ? 3 : 9;
+    const int base = left ? 9 : 3;
+    painter.drawPolygon(QPolygon({QPoint(tip, 6), QPoint(base, 2), QPoint(base, 10)}));
+    if (bar) painter.drawRect(left ? 1 : 9, 2, 2, 8);
+    return QIcon(pixmap);
+}
+
+bool has_current_record(const Recordset* recordset) {
+    return recordset && !recordset->eof() && !recordset->bof() &&
+           recordset->absolute_position() >= 0;
+}
+
+}  // namespace
+
+DataControl::DataControl(QWidget* parent)
+    : QWidget(parent),
+      m_caption(QStringLiteral("Data1")),
+      m_first(make_button(QStringLiteral("first"), Qt::LeftArrow, true)),
+      m_previous(make_button(QStringLiteral("previous"), Qt::LeftArrow, false)),
+      m_next(make_button(QStringLiteral("next"), Qt::RightArrow, false)),
+      m_last(make_button(QStringLiteral("last"), Qt::RightArrow, true)) {
+    setObjectName(QStringLiteral("Data1"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setFocusPolicy(Qt::NoFocus);
+    connect(m_first, &QToolButton::clicked, this, [this] { move_first(); });
+    connect(m_previous, &QToolButton::clicked, this, [this] { move_previous(); });
+    connect(m_next, &QToolButton::clicked, this, [this] { move_next(); });
+    connect(m_last, &QToolButton::clicked, this, [this] { move_last(); });
+    place_buttons();
+}
+
+DataControl::~DataControl() = default;
+
+QToolButton* DataControl::make_button(const QString& name, Qt::ArrowType arrow, bool bar) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setIcon(arrow_icon(arrow == Qt::LeftArrow, bar));
+    button->setIconSize(QSize(12, 12));
+    // A press must not take the focus from the box being edited (the body box saves on
+    // leaving); MouseDown tells the owner first.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(false);
+    button->setToolTip(
+        bar ? (arrow == Qt::LeftArrow ? QStringLiteral("先頭") : QStringLiteral("最後"))
+            : (arrow == Qt::LeftArrow ? QStringLiteral("前へ") : QStringLiteral("次へ")));
+    connect(button, &QToolButton::pressed, this, &DataControl::MouseDown);
+    return button;
+}
+
+void DataControl::set_caption(const QString& caption) {
+    m_caption = caption;
+    update();
+}
+
+void DataControl::set_recordset(std::unique_ptr<Recordset> recordset) {
+    if (has_current_record(m_recordset.get())) {
+        emit leaving_record();
+        update_record();
+    }
+    m_recordset = std::move(recordset);
+    for (Binding& binding : m_bindings) binding.changed = false;
+    emit recordset_changed();
+    show_current();
+    emit Reposition();
+}
+
+void DataControl::bind(QLineEdit* box, const QString& field) {
+    m_bindings.push_back({box, field, false});
+    connect(box, &QLineEdit::textChanged, this, [this, box] {
+        if (m_loading) return;
+        for (Binding& binding : m_bindings)
+            if (binding.box == box) binding.changed = true;
+    });
+    show_current();
+}
+
+template <typename Move>
+bool DataControl::navigate(Move move) {
+    if (!m_recordset) return true;
+    if (has_current_record(m_recordset.get())) {
+        emit leaving_record();
+        if (!update_record()) return false;
+    }
+    try {
+        move(*m_recordset);
+    } catch (const EngineError& error) {
+        emit Error(error.number(), error.description());
+    }
+    show_current();
+    emit Reposition();
+    return true;
+}
+
+bool DataControl::move_first() {
+    return navigate([](Recordset& rs) {
+        if (rs.record_count() > 0) rs.move_first();
+    });
+}
+
+bool DataControl::move_last() {
+    return navigate([](Recordset& rs) {
+        if (rs.record_count() > 0) rs.move_last();
+    });
+}
+
+bool DataControl::move_previous() {
+    return navigate([](Recordset& rs) {
+        if (rs.record_count() == 0) return;
+        if (rs.eof()) {
+            rs.move_last();
+        } else if (rs.bof()) {
+            rs.move_first();
+        } else {
+            rs.move_previous();
+            if (rs.bof()) rs.move_first();
+        }
+    });
+}
+
+bool DataControl::move_next() {
+    return navigate([](Recordset& rs) {
+        if (rs.record_count() == 0) return;
+        if (rs.bof()) {
+            rs.move_first();
+        } else if (rs.eof()) {
+            rs.move_last();
+        } else {
+            rs.move_next();
+            if (rs.eof()) rs.move_last();
+        }
+    });
+}
+
+bool DataControl::move_from_first(int64_t rows) {
+    return navigate([rows](Recordset& rs) {
+        const int64_t count = rs.record_count();
+        if (count == 0) return;
+        rs.move_first();
+        // One step past either end is as far as a move can usefully go.
+        rs.move(std::clamp<int64_t>(rows, -1, count));
+    });
+}
+
+bool DataControl::move_to(int64_t position) { return move_from_first(position); }
+
+bool DataControl::update_record() {
+    bool any = false;
+    for (const Binding& binding : m_bindings)
+        if (binding.changed && !binding.box->isReadOnly()) any = true;
+    if (!any || !has_current_record(m_recordset.get())) {
+        for (Binding& binding : m_bindings) binding.changed = false;
+        return true;
+    }
+    Recordset& rs = *m_recordset;
+    try {
+        rs.edit();
+        for (const Binding& binding : m_bindings) {
+            if (!binding.changed || binding.box->isReadOnly()) continue;
+            rs.set_value(binding.field, binding.box->text());
+        }
+        rs.update();
+    } catch (const EngineError& error) {
+        try {
+            if (rs.edit_mode() != EditMode::None) rs.cancel_update();
+        } catch (const EngineError&) {
+        }
+        emit Error(error.number(), error.description());
+        return false;
+    }
+    for (Binding& binding : m_bindings) binding.changed = false;
+    return true;
+}
+
+void DataControl::refresh_bound() { show_current(); }
+
+void DataControl::show_current() {
+    m_loading = true;
+    const bool current = has_current_record(m_recordset.get());
+    for (Binding& binding : m_bindings) {
+        QString text;
+        if (current) {
+            try {
+                text = display_text(m_recordset->value(binding.field));
+            } catch (const EngineError&) {
+                // A field the set does not have shows nothing, as an unbound box.
+            }
+        }
+        binding.box->setText(text);
+        binding.box->setCursorPosition(0);
+        binding.changed = false;
+    }
+    m_loading = false;
+}
+
+void DataControl::mousePressEvent(QMouseEvent* event) {
+    emit MouseDown();
+    QWidget::mousePressEvent(event);
+}
+
+void DataControl::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Frame, &option, &painter, this);
+    const int left = m_previous->geometry().right() + 1;
+    const int right = m_next->geometry().left();
+    const QRect text_area(left + 2, 0, qMax(0, right - left - 4), height());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(text_area, Qt::AlignCenter,
+                     fontMetrics().elidedText(m_caption, Qt::ElideRight, text_area.width()));
+}
+
+void DataControl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    place_buttons();
+}
+
+void DataControl::place_buttons() {
+    // Square buttons at both ends, two on each side, the caption between them.
+    const int h = height();
+    const int w = qMin(h, width() / 5);
+    m_first->setGeometry(0, 0, w, h);
+    m_previous->setGeometry(w, 0, w, h);
+    m_next->setGeometry(width() - 2 * w, 0, w, h);
+    m_last->setGeometry(width() - w, 0, w, h);
+}
+
+}  // namespace tobrin
