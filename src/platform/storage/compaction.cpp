@@ -20,7 +20,7 @@ void compact_database(const QString& source, const QString& destination) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &statement, nullptr);
     if (rc == SQLITE_OK) {
-        const QByteArray target = QFile::encodeName(destination);
+        const QByteArray target = storage::sqlite_file_name(destination);
         sqlite3_bind_text(statement, 1, target.constData(), static_cast<int>(target.size()),
                           SQLITE_TRANSIENT);
         rc = sqlite3_step(statement);

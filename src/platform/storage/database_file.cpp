@@ -49,10 +49,15 @@ void check_database_file(const QString& path) {
         throw not_a_database(path, error_description(error_number::not_a_database));
 }
 
+QByteArray sqlite_file_name(const QString& path) {
+    // Absolute, so that no name is ever taken for a "file:" URI.
+    return QFile::encodeName(QFileInfo(path).absoluteFilePath());
+}
+
 sqlite3* open_database_file(const QString& path, int busy_timeout_ms) {
     check_database_file(path);
     sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = sqlite_file_name(path);
     int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
@@ -77,7 +82,7 @@ sqlite3* open_database_file(const QString& path, int busy_timeout_ms) {
 
 sqlite3* create_database_file(const QString& path) {
     sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = sqlite_file_name(path);
     const int rc =
         sqlite3_open_v2(name.constData(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

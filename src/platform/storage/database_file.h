@@ -1,5 +1,6 @@
 #pragma once
 // Opening a database file without ever creating or altering a file that is not one.
+#include <QByteArray>
 #include <QString>
 
 struct sqlite3;
@@ -17,6 +18,9 @@ void check_database_file(const QString& path);
 // text comparison registered, and reads its schema once: 3049 for a damaged file, 3260
 // when it is locked. The caller owns the handle.
 sqlite3* open_database_file(const QString& path, int busy_timeout_ms = default_busy_timeout_ms);
+
+// The name SQLite is given for a path.
+QByteArray sqlite_file_name(const QString& path);
 
 // Creates a new, empty database file (repair writes its fresh copy into one).
 sqlite3* create_database_file(const QString& path);
