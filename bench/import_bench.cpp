@@ -1,0 +1,235 @@
+// Log creation speed and memory: tobrin-cli import over a generated capture of 100,000
+// messages, against inserting the same rows with one prepared statement in one
+// transaction (the floor SQLite sets), in the same run; and a 200 MB capture.
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/storage/database.h"
+#include "platform/storage/recordset.h"
+#include "support/bench_util.h"
+#include "support/capture_generator.h"
+
+extern char** environ;
+
+using namespace tobrin;
+using namespace tobrin::bench;
+
+namespace {
+
+struct ChildRun {
+    int exit_code = -1;
+    double seconds = 0;
+    double peak_rss_mb = 0;
+    QString output;
+};
+
+// Runs tobrin-cli with its standard output in a file; its time and its own peak memory.
+ChildRun run_cli(const QStringList& args, const QString& output_path) {
+    std::vector<std::string> owned{TOBRIN_CLI_PATH};
+    for (const QString& a : args) owned.push_back(a.toStdString());
+    std::vector<char*> argv;
+    for (std::string& a : owned) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output_path.toLocal8Bit().constData(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ChildRun run;
+    pid_t pid = 0;
+    const auto start = std::chrono::steady_clock::now();
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start tobrin-cli");
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peak_rss_mb = usage.ru_maxrss / 1024.0;
+    QFile out(output_path);
+    if (out.open(QIODevice::ReadOnly)) run.output = QString::fromUtf8(out.readAll()).trimmed();
+    return run;
+}
+
+QString fresh_database(const QString& folder, const QString& name) {
+    const QString path = QDir(folder).filePath(name);
+    QFile::remove(path);
+    if (!QFile::copy(QStringLiteral(TOBRIN_TEMPLATE_PATH), path))
+        throw std::runtime_error("cannot copy the template");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+// The generated board's format as a row of table format; its ID.
+int64_t add_capture_format(const QString& path) {
+    const CaptureFormat format = capture_format();
+    const auto db = Database::open(path);
+    const auto rs = db->open_recordset(QStringLiteral("format"), RecordsetType::Dynaset);
+    rs->add_new();
+    rs->set_value(QStringLiteral("name"), format.name);
+    for (int k = 0; k < 8; ++k)
+        if (!format.delimiters[k].isEmpty())
+            rs->set_value(QStringLiteral("区切り%1").arg(k), format.delimiters[k]);
+    for (int k = 0; k < 7; ++k)
+        if (format.names[k] > 0)
+            rs->set_value(QStringLiteral("名称%1").arg(k + 1), qint64(format.names[k]));
+    rs->update();
+    return rs->last_modified();
+}
+
+void check(int code, sqlite3* db) {
+    if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// The reference: the parsed rows inserted with one prepared statement in one transaction.
+double reference_insert(const QString& path, const std::vector<CaptureRow>& rows, int64_t board) {
+    sqlite3* db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db);
+    check(sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), db);
+    const double seconds = time_seconds([&] {
+        check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+        sqlite3_stmt* insert = nullptr;
+        check(sqlite3_prepare_v2(db,
+                                 "INSERT INTO \"ログ\" (\"BBS\", \"番号\", \"題名\", \"投稿者\", "
+                                 "\"フロム\", \"投稿日\", \"内容\") VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                 -1, &insert, nullptr),
+              db);
+        for (const CaptureRow& row : rows) {
+            sqlite3_bind_int64(insert, 1, board);
+            const QString* texts[] = {&row.number, &row.subject, &row.poster,
+                                      &row.from,   &row.date,    &row.body};
+            for (int i = 0; i < 6; ++i)
+                sqlite3_bind_text16(insert, i + 2, texts[i]->utf16(),
+                                    static_cast<int>(texts[i]->size() * 2), SQLITE_TRANSIENT);
+            check(sqlite3_step(insert), db);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    });
+    sqlite3_close(db);
+    return seconds;
+}
+
+// Every stored row equals the generated one, field by field, in order.
+bool rows_match(const QString& path, const std::vector<CaptureRow>& rows, int64_t board) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT \"BBS\", \"番号\", \"題名\", \"投稿者\", \"フロム\", \"投稿日\", "
+                       "\"内容\" FROM \"ログ\" ORDER BY \"ID\"",
+                       -1, &select, nullptr);
+    size_t i = 0;
+    bool same = true;
+    const auto text = [&select](int column) {
+        return QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(select, column)));
+    };
+    while (same && sqlite3_step(select) == SQLITE_ROW) {
+        if (i >= rows.size()) {
+            same = false;
+            break;
+        }
+        const CaptureRow& r = rows[i++];
+        same = sqlite3_column_int64(select, 0) == board && text(1) == r.number &&
+               text(2) == r.subject && text(3) == r.poster && text(4) == r.from &&
+               text(5) == r.date && text(6) == r.body;
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return same && i == rows.size();
+}
+
+QString expected_line(const QString& capture, int64_t stored, int64_t duplicates) {
+    return capture + QStringLiteral("\t登録 : %1　重複 : %2").arg(stored).arg(duplicates);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString folder = scratch_folder(argc, argv);
+    try {
+        CaptureOptions options;
+        const QString capture = QDir(folder).filePath(QStringLiteral("capture.txt"));
+        std::vector<CaptureRow> rows;
+        const int64_t bytes = write_capture(capture, options, &rows);
+        if (bytes < 0) throw std::runtime_error("cannot write the capture");
+        const double capture_mb = bytes / 1e6;
+        report("import_capture_mb", capture_mb);
+
+        // Two rounds each, the best kept: the least disturbed measurements.
+        double reference = 1e9, fresh = 1e9, duplicates = 1e9, peak = 0;
+        bool ok = true;
+        QString database;
+        int64_t board = 0;
+        for (int round = 0; round < 2; ++round) {
+            const QString ref_db = fresh_database(folder, QStringLiteral("reference.mdb"));
+            const int64_t ref_board = add_capture_format(ref_db);
+            reference = std::min(reference, reference_insert(ref_db, rows, ref_board));
+            QFile::remove(ref_db);
+
+            database = fresh_database(folder, QStringLiteral("import.mdb"));
+            board = add_capture_format(database);
+            const QString out = QDir(folder).filePath(QStringLiteral("out.txt"));
+            const ChildRun first = run_cli({QStringLiteral("import"), database, capture}, out);
+            ok = ok && first.exit_code == 0 &&
+                 first.output == expected_line(capture, options.messages, 0);
+            fresh = std::min(fresh, first.seconds);
+            peak = std::max(peak, first.peak_rss_mb);
+            const ChildRun again = run_cli({QStringLiteral("import"), database, capture}, out);
+            ok = ok && again.exit_code == 0 &&
+                 again.output == expected_line(capture, 0, options.messages);
+            duplicates = std::min(duplicates, again.seconds);
+            peak = std::max(peak, again.peak_rss_mb);
+        }
+        ok = ok && rows_match(database, rows, board);
+        rows.clear();
+        rows.shrink_to_fit();
+        report("import_reference_s", reference);
+        report("import_fresh_s", fresh);
+        report("import_dup_s", duplicates);
+        report("import_fresh_ratio", fresh / reference);
+        report("import_dup_ratio", duplicates / reference);
+        report("import_peak_rss_mb", peak);
+        report("import_peak_rss_goal_mb", 4 * capture_mb + 60);
+        report("import_rows_ok", ok ? 1 : 0);
+        QFile::remove(database);
+        QFile::remove(capture);
+
+        // A 200 MB capture: imported whole, every message stored, memory noted.
+        CaptureOptions big;
+        // As many messages as make 200 MB at the average size of the first capture.
+        big.messages = static_cast<int64_t>(205e6 / (double(bytes) / options.messages)) + 1;
+        big.seed = 2;
+        const QString big_capture = QDir(folder).filePath(QStringLiteral("capture_200mb.txt"));
+        const int64_t big_bytes = write_capture(big_capture, big);
+        const QString big_db = fresh_database(folder, QStringLiteral("big.mdb"));
+        add_capture_format(big_db);
+        const ChildRun big_run = run_cli({QStringLiteral("import"), big_db, big_capture},
+                                         QDir(folder).filePath(QStringLiteral("out_big.txt")));
+        const bool big_ok = big_bytes >= 200'000'000 && big_run.exit_code == 0 &&
+                            big_run.output == expected_line(big_capture, big.messages, 0);
+        report("import_200mb_capture_mb", big_bytes / 1e6);
+        report("import_200mb_ok", big_ok ? 1 : 0);
+        report("import_200mb_s", big_run.seconds);
+        report("import_200mb_peak_rss_mb", big_run.peak_rss_mb);
+        QFile::remove(big_db);
+        QFile::remove(big_capture);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_import: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

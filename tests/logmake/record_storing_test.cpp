@@ -1,0 +1,159 @@
+// is_new_record and store_record on table ログ of a template copy.
+#include "logmake/record_storing.h"
+
+#include <QtTest>
+
+#include "logmake_fixture.h"
+#include "platform/engine_error.h"
+#include "support/temp_database.h"
+
+using namespace tobrin;
+using namespace tobrin::test;
+
+namespace {
+struct Table {
+    TempFolder folder;
+    std::unique_ptr<Database> db = Database::open(folder.copy_template());
+    std::unique_ptr<Recordset> log_table;
+
+    Table() {
+        log_table = db->open_recordset(QStringLiteral("ログ"), RecordsetType::Table);
+        log_table->set_index(QStringLiteral("投稿日"));
+    }
+    void add(qint64 board, const QDateTime& date, const QVariant& subject, const QVariant& poster) {
+        const auto rs = db->open_recordset(QStringLiteral("ログ"), RecordsetType::Dynaset);
+        rs->add_new();
+        rs->set_value(QStringLiteral("BBS"), board);
+        rs->set_value(QStringLiteral("投稿日"), date);
+        rs->set_value(QStringLiteral("題名"), subject);
+        rs->set_value(QStringLiteral("投稿者"), poster);
+        rs->update();
+    }
+};
+
+PieceTable pieces(const QList<QPair<QString, QString>>& field_and_piece) {
+    PieceTable table;
+    for (int k = 0; k < field_and_piece.size(); ++k) {
+        table.entries[k].delimiter = QStringLiteral("#");
+        table.entries[k].field = field_and_piece[k].first;
+        table.entries[k].piece = field_and_piece[k].second;
+    }
+    return table;
+}
+}  // namespace
+
+class RecordStoringTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void is_new_record_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("poster");
+        QTest::addColumn<int>("fid");
+        QTest::addColumn<int>("expected");
+        const QString d = QStringLiteral("1998/04/01 12:34:00");
+        QTest::newRow("same keys; stored subject has blanks around") << d << "Hello"
+                                                                     << "yamada" << 1 << 0;
+        QTest::newRow("stored Null subject matches any subject") << d << "Zzz"
+                                                                 << "suzuki" << 1 << 0;
+        QTest::newRow("other subject and poster") << d << "Zzz"
+                                                  << "yamada" << 1 << 1;
+        QTest::newRow("empty subject key: poster decides") << d << ""
+                                                           << "yamada" << 1 << 0;
+        QTest::newRow("both keys empty: any row of board and date") << d << ""
+                                                                    << "" << 1 << 0;
+        QTest::newRow("other board") << d << "Other"
+                                     << "" << 2 << 0;
+        QTest::newRow("board without rows that day") << d << "Other"
+                                                     << "" << 3 << 1;
+        QTest::newRow("one second later") << "1998/04/01 12:34:01"
+                                          << "Hello"
+                                          << "yamada" << 1 << 1;
+        QTest::newRow("a later date's row is not that date's") << d << "Later"
+                                                               << "x" << 1 << 1;
+        QTest::newRow("case counts") << d << "hello"
+                                     << "yamada" << 1 << 1;
+    }
+    void is_new_record() {
+        QFETCH(QString, date);
+        QFETCH(QString, subject);
+        QFETCH(QString, poster);
+        QFETCH(int, fid);
+        QFETCH(int, expected);
+        Table t;
+        t.add(1, at(1998, 4, 1, 12, 34), QStringLiteral(" Hello　"), QStringLiteral("yamada "));
+        t.add(1, at(1998, 4, 1, 12, 34), QVariant(), QStringLiteral("suzuki"));
+        t.add(2, at(1998, 4, 1, 12, 34), QStringLiteral("Other"), QStringLiteral("x"));
+        t.add(1, at(1998, 4, 1, 12, 35), QStringLiteral("Later"), QStringLiteral("x"));
+        t.add(1, at(1998, 3, 1), QStringLiteral("Zzz"), QStringLiteral("yamada"));
+        QCOMPARE(tobrin::is_new_record(*t.log_table, DupKeys{date, subject, poster}, fid),
+                 expected);
+    }
+
+    // An empty date key cannot be evaluated: 3077, which the error box treats specially.
+    void empty_date_key() {
+        Table t;
+        try {
+            tobrin::is_new_record(*t.log_table, DupKeys{}, 1);
+            QFAIL("no failure");
+        } catch (const EngineError& e) {
+            QCOMPARE(e.number(), 3077);
+        }
+    }
+
+    // Pieces routed to the same field are joined in slot order; text fields are cut to their
+    // size in code page 932 bytes (番号 holds 50), never in the middle of a character.
+    void stores_a_row() {
+        Table t;
+        RecordingProgress progress;
+        const QString number = QStringLiteral("a") + QString(30, QChar(0x3042));  // 61 bytes
+        const PieceTable table =
+            pieces({{QStringLiteral("番号"), number},
+                    {QStringLiteral("内容"), QStringLiteral("ab")},
+                    {QStringLiteral("投稿日"), QStringLiteral("1998/04/01 1:2:03")},
+                    {QStringLiteral("内容"), QStringLiteral("cd")}});
+        QCOMPARE(store_record(*t.log_table, table, 7, progress), 1);
+        const auto rows = stored_rows(*t.db);
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0].board, 7);
+        QCOMPARE(rows[0].number.toString(), QStringLiteral("a") + QString(24, QChar(0x3042)));
+        QCOMPARE(rows[0].body, QVariant("abcd"));
+        QCOMPARE(rows[0].date, QVariant(at(1998, 4, 1, 1, 2, 3)));
+    }
+
+    // With stop_flag set nothing is written, and the next row is stored normally.
+    void stop_flag_writes_nothing() {
+        Table t;
+        RecordingProgress progress;
+        const PieceTable table =
+            pieces({{QStringLiteral("投稿日"), QStringLiteral("1998/04/01 1:2:03")}});
+        progress.flag = true;
+        QCOMPARE(store_record(*t.log_table, table, 1, progress), 0);
+        QVERIFY(stored_rows(*t.db).empty());
+        progress.flag = false;
+        QCOMPARE(store_record(*t.log_table, table, 1, progress), 1);
+        QCOMPARE(stored_rows(*t.db).size(), size_t(1));
+    }
+
+    // A value the field refuses: the failure names the slot and the pending row is dropped.
+    void refused_value() {
+        Table t;
+        RecordingProgress progress;
+        const PieceTable table = pieces({{QStringLiteral("番号"), QStringLiteral("1")},
+                                         {QStringLiteral("投稿日"), QStringLiteral("not a date")}});
+        int slot = -2;
+        try {
+            store_record(*t.log_table, table, 1, progress, &slot);
+            QFAIL("no failure");
+        } catch (const EngineError& e) {
+            QCOMPARE(e.number(), 13);
+        }
+        QCOMPARE(slot, 1);
+        QCOMPARE(t.log_table->edit_mode(), EditMode::None);
+        QVERIFY(stored_rows(*t.db).empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(RecordStoringTest)
+#include "record_storing_test.moc"
