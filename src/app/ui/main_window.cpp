@@ -9,6 +9,7 @@
 
 #include "app/settings.h"
 #include "app/ui/mdi_child.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/twips.h"
 #include "platform/vb_numbers.h"
 
@@ -38,7 +39,7 @@ MainWindow::MainWindow(AppState& state, std::unique_ptr<QSettings> store, const 
     setWindowTitle(QStringLiteral("Tobrin"));
 
     m_mdi_area->setObjectName(QStringLiteral("MDIClient"));
-    m_mdi_area->setBackground(QColor(0xC0, 0xC0, 0xC0));  // &H00C0C0C0&
+    m_mdi_area->setBackground(color_from_bgr(0x00C0C0C0));
     m_mdi_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_mdi_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setCentralWidget(m_mdi_area);
