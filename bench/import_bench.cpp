@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <fcntl.h>
 #include <stdexcept>
 
 #include "platform/storage/database.h"
