@@ -11,7 +11,7 @@
 
 #include "app/ui/main_window.h"
 #include "db/database_caption.h"
-#include "db/database_opening.h"
+#include "logwin/database_opening.h"
 #include "db/log_session.h"
 #include "logwin/ui/data_sheet.h"
 #include "logwin/ui/log_menus.h"

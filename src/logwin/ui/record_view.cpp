@@ -296,8 +296,9 @@ void RecordView::count_text_enter() {
     // Beyond one step past either end every position is the same: no current record.
     const double limit = static_cast<double>(displayed->record_count());
     m_data1->move_from_first(static_cast<int64_t>(std::clamp(k, -1.0, limit)));
-    m_count_text->selectAll();
     m_window.update_record_count();
+    // Selected after the recount rewrote the text, so the next number replaces it.
+    m_count_text->selectAll();
 }
 
 void RecordView::text2_lost_focus(int index) {

@@ -1,4 +1,4 @@
-#include "db/database_opening.h"
+#include "logwin/database_opening.h"
 
 #include "db/database_caption.h"
 #include "db/db_files.h"
