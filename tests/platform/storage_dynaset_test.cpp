@@ -167,6 +167,7 @@ class StorageDynasetTest : public QObject {
 
     void positions_and_bookmarks_hold_while_rows_are_added_and_deleted() {
         auto base = m_db->open_recordset("ログ");
+        QCOMPARE(base->record_count(), 6);  // read now, before the changes below
         base->set_sort("[投稿日] Desc");
         auto rs = base->open_recordset();
         // Newest first (equal dates newest row first), the missing date last.
@@ -199,7 +200,8 @@ class StorageDynasetTest : public QObject {
         rs->move(3);
         QCOMPARE(rs->value("ID").toLongLong(), 6);
 
-        // Another set over the same rows skips the row deleted through the first.
+        // Another set that holds the same rows skips the row deleted through the first
+        // and does not see the row added there.
         QCOMPARE(ids_of(*base), (QList<qint64>{1, 2, 4, 5, 6}));
         QCOMPARE(base->record_count(), 5);  // counted as deleted once it was met
     }

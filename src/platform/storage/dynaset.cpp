@@ -1,6 +1,7 @@
 #include "platform/storage/dynaset.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/engine_error.h"
 #include "platform/storage/connection.h"
@@ -24,11 +25,11 @@ Dynaset::Dynaset(std::shared_ptr<Connection> connection, std::shared_ptr<const T
     : RecordsetBase(std::move(connection), std::move(table)),
       m_criteria(std::move(criteria)),
       m_order(std::move(order)) {
-    load_rows();
+    prepare_query();
 }
 
-void Dynaset::load_rows() {
-    Connection& c = connection();
+void Dynaset::prepare_query() {
+    connection();
     discard_edit();
     const TableSchema& t = table();
     std::string sql = "SELECT rowid FROM " + t.quoted;
@@ -39,17 +40,61 @@ void Dynaset::load_rows() {
         sql += compiled.sql;
         parameters.insert(parameters.end(), compiled.parameters.begin(), compiled.parameters.end());
     }
-    sql += " ORDER BY " + compile_order(parse_sort(m_order), t);
+    const std::vector<SortKey> keys = parse_sort(m_order);
+    // In row id order SQLite would walk the table itself, reading every message; without
+    // an order it reads the ids from the smallest index that holds them, and putting them
+    // in order here is much cheaper than reading the table.
+    m_by_row_id = row_id_order(keys, t);
+    if (!m_by_row_id) sql += " ORDER BY " + compile_order(keys, t);
+    m_sql = std::move(sql);
+    m_parameters = std::move(parameters);
+    m_no_match = false;
+    m_loaded = false;
+    m_rows = RowPositions();
+}
 
+namespace {
+
+// Row ids are unique: when they lie close together a bitmap puts them in order in one
+// pass, where a comparison sort of a million ids takes several times longer.
+void sort_row_ids(std::vector<int64_t>& ids, bool descending) {
+    if (ids.empty()) return;
+    const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
+    const int64_t first = *low;
+    const uint64_t span = uint64_t(*high) - uint64_t(first) + 1;
+    if (span / 64 <= ids.size()) {
+        std::vector<uint64_t> bits((span + 63) / 64, 0);
+        for (int64_t id : ids) {
+            const uint64_t at = uint64_t(id) - uint64_t(first);
+            bits[at / 64] |= uint64_t(1) << (at % 64);
+        }
+        size_t n = 0;
+        for (size_t word = 0; word < bits.size(); ++word)
+            for (uint64_t w = bits[word]; w != 0; w &= w - 1)
+                ids[n++] = first + int64_t(word * 64 + std::countr_zero(w));
+    } else if (!std::is_sorted(ids.begin(), ids.end())) {
+        std::sort(ids.begin(), ids.end());
+    }
+    if (descending) std::reverse(ids.begin(), ids.end());
+}
+
+}  // namespace
+
+// The ids are read when the set is first used rather than when it is opened, as the old
+// engine filled its dynasets: a base set that only serves to open others never reads them.
+void Dynaset::ensure_loaded() const {
+    if (m_loaded) return;
+    Connection& c = connection();
     std::vector<int64_t> ids;
     {
-        Statement statement(c, sql);
-        statement.bind_all(parameters);
+        Statement statement(c, m_sql);
+        statement.bind_all(m_parameters);
         while (statement.step()) ids.push_back(statement.column_int64(0));
     }
+    if (m_by_row_id) sort_row_ids(ids, *m_by_row_id);
     if (ids.capacity() > ids.size() + ids.size() / 8) ids.shrink_to_fit();
     m_rows = RowPositions(std::move(ids));
-    m_no_match = false;
+    m_loaded = true;
     if (m_rows.size() > 0) {
         m_index = 0;
         m_bof = m_eof = false;
@@ -59,7 +104,19 @@ void Dynaset::load_rows() {
     }
 }
 
+void Dynaset::ready() const {
+    connection();
+    ensure_loaded();
+}
+
+void Dynaset::add_new() {
+    // Loaded first, or the new row would be read with the others and appended again.
+    ready();
+    RecordsetBase::add_new();
+}
+
 std::optional<int64_t> Dynaset::current_row() const {
+    ensure_loaded();
     if (m_bof || m_eof || m_index < 0 || m_index >= m_rows.size() || m_rows.is_deleted(m_index))
         return std::nullopt;
     return m_rows.id(m_index);
@@ -101,45 +158,45 @@ void Dynaset::land(int64_t index, int step) {
 }
 
 bool Dynaset::eof() const {
-    connection();
+    ready();
     return m_eof;
 }
 
 bool Dynaset::bof() const {
-    connection();
+    ready();
     return m_bof;
 }
 
 void Dynaset::move_first() {
-    connection();
+    ready();
     discard_edit();
     if (m_rows.live_count() == 0) throw EngineError(error_number::no_current_record);
     land(m_rows.next_live(0), 1);
 }
 
 void Dynaset::move_last() {
-    connection();
+    ready();
     discard_edit();
     if (m_rows.live_count() == 0) throw EngineError(error_number::no_current_record);
     land(m_rows.previous_live(m_rows.size() - 1), -1);
 }
 
 void Dynaset::move_next() {
-    connection();
+    ready();
     discard_edit();
     if (m_eof) throw EngineError(error_number::no_current_record);
     land(m_rows.next_live(m_bof ? 0 : m_index + 1), 1);
 }
 
 void Dynaset::move_previous() {
-    connection();
+    ready();
     discard_edit();
     if (m_bof) throw EngineError(error_number::no_current_record);
     land(m_rows.previous_live(m_eof ? m_rows.size() - 1 : m_index - 1), -1);
 }
 
 void Dynaset::move(int64_t rows, std::optional<Bookmark> start) {
-    connection();
+    ready();
     discard_edit();
     int64_t base_index;
     if (start) {
@@ -166,12 +223,12 @@ void Dynaset::move(int64_t rows, std::optional<Bookmark> start) {
 }
 
 int64_t Dynaset::absolute_position() const {
-    connection();
+    ready();
     return current_row() ? m_rows.rank(m_index) : -1;
 }
 
 void Dynaset::set_absolute_position(int64_t position) {
-    connection();
+    ready();
     discard_edit();
     const int64_t index = m_rows.select(position);
     if (index < 0) throw EngineError(error_number::invalid_argument);
@@ -179,19 +236,19 @@ void Dynaset::set_absolute_position(int64_t position) {
 }
 
 int64_t Dynaset::record_count() const {
-    connection();
+    ready();
     return m_rows.live_count();
 }
 
 Bookmark Dynaset::bookmark() const {
-    connection();
+    ready();
     const std::optional<int64_t> row = current_row();
     if (!row) throw EngineError(error_number::no_current_record);
     return *row;
 }
 
 void Dynaset::set_bookmark(Bookmark bookmark) {
-    connection();
+    ready();
     discard_edit();
     const int64_t index = m_rows.find(bookmark, m_index);
     if (index < 0)
@@ -224,19 +281,21 @@ std::unique_ptr<Recordset> Dynaset::open_recordset() const {
     return std::make_unique<Dynaset>(shared_connection(), shared_table(), criteria, order);
 }
 
-void Dynaset::requery() { load_rows(); }
+void Dynaset::requery() { prepare_query(); }
 
 bool Dynaset::find(const QString& criteria, int64_t from, int step) {
     Connection& c = connection();
+    ensure_loaded();
     discard_edit();
     const CompiledSql compiled = compile_criteria(criteria, table());
     std::vector<int64_t> matches;
     {
-        Statement statement(c, "SELECT rowid FROM " + table().quoted + " WHERE " + compiled.sql +
-                                   " ORDER BY rowid");
+        // No ORDER BY: it could make SQLite give up an index that serves the criteria.
+        Statement statement(c, "SELECT rowid FROM " + table().quoted + " WHERE " + compiled.sql);
         statement.bind_all(compiled.parameters);
         while (statement.step()) matches.push_back(statement.column_int64(0));
     }
+    std::sort(matches.begin(), matches.end());
     int64_t i = step > 0 ? m_rows.next_live(from) : m_rows.previous_live(from);
     while (!matches.empty() && i >= 0 && i < m_rows.size()) {
         const int64_t id = m_rows.id(i);
@@ -256,15 +315,23 @@ bool Dynaset::find(const QString& criteria, int64_t from, int step) {
     return false;
 }
 
-bool Dynaset::find_first(const QString& criteria) { return find(criteria, 0, 1); }
+bool Dynaset::find_first(const QString& criteria) {
+    ready();
+    return find(criteria, 0, 1);
+}
 
-bool Dynaset::find_last(const QString& criteria) { return find(criteria, m_rows.size() - 1, -1); }
+bool Dynaset::find_last(const QString& criteria) {
+    ready();
+    return find(criteria, m_rows.size() - 1, -1);
+}
 
 bool Dynaset::find_next(const QString& criteria) {
+    ready();
     return find(criteria, m_bof ? 0 : (m_eof ? m_rows.size() : m_index + 1), 1);
 }
 
 bool Dynaset::find_previous(const QString& criteria) {
+    ready();
     return find(criteria, m_eof ? m_rows.size() - 1 : (m_bof ? -1 : m_index - 1), -1);
 }
 

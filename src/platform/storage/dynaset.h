@@ -1,11 +1,14 @@
 #pragma once
-// A dynaset: the row ids that passed its criteria, in its order, taken when it is opened
-// or requeried. Fields are read by row id when a row becomes current. Rows added through
-// it are appended at the end until the next requery; deleted rows are skipped.
+// A dynaset: the row ids that passed its criteria, in its order. Its criteria and order
+// are checked when it is opened or requeried; the ids are read when it is first used
+// (as the old engine filled its dynasets), and from then on they stay as they were read.
+// Fields are read by row id when a row becomes current. Rows added through it are
+// appended at the end until the next requery; deleted rows are skipped.
 #include <QStringList>
 
 #include "platform/storage/recordset_base.h"
 #include "platform/storage/row_positions.h"
+#include "platform/storage/sql_value.h"
 
 namespace tobrin::storage {
 
@@ -40,11 +43,16 @@ class Dynaset : public RecordsetBase {
     bool find_previous(const QString& criteria) override;
     bool no_match() const override;
 
+    void add_new() override;
+
     void set_index(const QString& index_name) override;
     void seek(const QString& comparison, const Value& key) override;
 
     // Bytes held for the row ids (for the benchmarks).
-    size_t key_memory_bytes() const { return m_rows.memory_bytes(); }
+    size_t key_memory_bytes() const {
+        ensure_loaded();
+        return m_rows.memory_bytes();
+    }
 
   protected:
     std::optional<int64_t> current_row() const override;
@@ -52,7 +60,12 @@ class Dynaset : public RecordsetBase {
     void current_deleted() override;
 
   private:
-    void load_rows();
+    // Compiles the criteria and order (errors surface here, at opening and requery) and
+    // forgets the rows; ensure_loaded reads them when the set is first used.
+    void prepare_query();
+    void ensure_loaded() const;
+    void ready() const;  // the connection checked and the rows loaded
+
     // Makes the first existing row from index on (in the direction step) current; rows
     // found deleted on the way are marked. Past either end sets eof or bof.
     void land(int64_t index, int step);
@@ -63,10 +76,14 @@ class Dynaset : public RecordsetBase {
     QString m_order;
     QString m_filter;
     QString m_sort;
-    RowPositions m_rows;
-    int64_t m_index = -1;
-    bool m_bof = true;
-    bool m_eof = true;
+    std::string m_sql;
+    std::vector<SqlValue> m_parameters;
+    std::optional<bool> m_by_row_id;  // row id order (descending?), sorted after reading
+    mutable bool m_loaded = false;
+    mutable RowPositions m_rows;
+    mutable int64_t m_index = -1;
+    mutable bool m_bof = true;
+    mutable bool m_eof = true;
     bool m_no_match = false;
 };
 

@@ -2,7 +2,8 @@
 // A record set in the manner of the old engine.
 //
 // Dynaset: the row ids that passed the filter, in sort order, taken when opened or
-// requeried; fields are read by row id on demand. Positions and bookmarks stay stable;
+// requeried (read at its first use: a set that only serves to open others never reads
+// them); fields are read by row id on demand. Positions and bookmarks stay stable;
 // rows added with add_new are appended at the end until the next requery; deleted rows
 // are skipped.
 // Table: all rows of a table; with an index set, in that index's key order, and seek

@@ -224,4 +224,11 @@ std::string compile_order(const std::vector<SortKey>& keys, const TableSchema& t
     return sql;
 }
 
+std::optional<bool> row_id_order(const std::vector<SortKey>& keys, const TableSchema& table) {
+    if (keys.empty()) return false;
+    if (keys.size() == 1 && require_field(table, keys[0].field) == table.rowid_field)
+        return keys[0].descending;
+    return std::nullopt;
+}
+
 }  // namespace tobrin::storage

@@ -2,6 +2,7 @@
 // Criteria and sort trees compiled to SQL for one table. Field names are checked against
 // the table's schema and quoted; every value stands as a bound parameter, so no text of
 // a user ever becomes SQL. Text comparisons and text order use text comparison.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ CompiledSql compile_criteria(const QString& criteria, const TableSchema& table);
 // An ORDER BY list (without the keywords) ending with the row id, so that equal keys
 // keep one order from one opening to the next. 3070 for an unknown field.
 std::string compile_order(const std::vector<SortKey>& keys, const TableSchema& table);
+
+// When the order is row id order alone (no keys, or the integer primary key), whether it
+// is descending; nothing otherwise. 3070 for an unknown field.
+std::optional<bool> row_id_order(const std::vector<SortKey>& keys, const TableSchema& table);
 
 // Throws 3070 unless the table has the field; its index otherwise.
 int require_field(const TableSchema& table, const QString& name);

@@ -1,0 +1,114 @@
+// Dynasets over a generated database of a million messages, against the sqlite3 shell
+// running the same ORDER BY on the same file in the same run.
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <cstdio>
+
+#include "platform/storage/database.h"
+#include "platform/storage/dynaset.h"
+#include "platform/storage/recordset.h"
+#include "support/bench_util.h"
+#include "support/log_database_generator.h"
+
+using namespace tobrin;
+using namespace tobrin::bench;
+
+namespace {
+
+constexpr int runs = 3;
+
+double shell_seconds(const QString& path, const QString& sql) {
+    return best_of(runs, [&] {
+        QProcess shell;
+        shell.setStandardOutputFile(QProcess::nullDevice());
+        shell.start(QStringLiteral("sqlite3"), {path, sql});
+        if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
+            throw std::runtime_error("the sqlite3 shell failed");
+    });
+}
+
+// What the log window does: the base set over the table, the displayed set opened from
+// it in the chosen order, moved to its last record.
+double dynaset_seconds(const QString& path, const QString& sort) {
+    return best_of(runs, [&] {
+        auto db = Database::open(path);
+        auto base = db->open_recordset(QStringLiteral("ログ"));
+        base->set_sort(sort);
+        auto shown = base->open_recordset();
+        shown->move_last();
+        if (shown->record_count() == 0) throw std::runtime_error("empty set");
+    });
+}
+
+// Deleting the 10,000 messages of one board through a record set in one transaction.
+double delete_seconds(const QString& source, const QString& copy, bool secure_delete) {
+    QFile::remove(copy);
+    QFile::copy(source, copy);
+    return time_seconds([&] {
+        auto db = Database::open(copy);
+        sqlite3_exec(db->handle(),
+                     secure_delete ? "PRAGMA secure_delete=ON" : "PRAGMA secure_delete=OFF",
+                     nullptr, nullptr, nullptr);
+        db->begin_trans();
+        auto base = db->open_recordset(QStringLiteral("ログ"));
+        base->set_filter(QStringLiteral("[BBS] = 1"));
+        auto board = base->open_recordset();
+        if (board->record_count() != 10000) throw std::runtime_error("unexpected board size");
+        board->move_first();
+        while (!board->eof()) {
+            board->delete_current();
+            board->move_next();
+        }
+        db->commit_trans();
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString folder = scratch_folder(argc, argv);
+    const QString path = generated_log_database(folder);
+
+    const double shell_date =
+        shell_seconds(path, QStringLiteral("SELECT rowid FROM \"ログ\" ORDER BY \"投稿日\""));
+    const double ours_date = dynaset_seconds(path, QStringLiteral("[投稿日] Asc"));
+    report("dynaset_open_s", ours_date);
+    report("shell_order_by_date_s", shell_date);
+    report("dynaset_open_ratio", ours_date / shell_date);
+
+    {
+        auto db = Database::open(path);
+        auto base = db->open_recordset(QStringLiteral("ログ"));
+        base->set_sort(QStringLiteral("[投稿日] Asc"));
+        auto shown = base->open_recordset();
+        const auto* dynaset = dynamic_cast<const storage::Dynaset*>(shown.get());
+        report("dynaset_keys_mb", dynaset->key_memory_bytes() / (1024.0 * 1024.0));
+    }
+
+    const double shell_subject =
+        shell_seconds(path, QStringLiteral("SELECT rowid FROM \"ログ\" ORDER BY \"題名\""));
+    const double ours_subject = dynaset_seconds(path, QStringLiteral("[題名] Asc"));
+    report("sort_subject_s", ours_subject);
+    report("shell_order_by_subject_s", shell_subject);
+    report("sort_subject_ratio", ours_subject / shell_subject);
+
+    LogDatabaseSpec small;
+    small.messages = 80'000;  // 8 boards: 10,000 messages each
+    small.seed = 2;
+    const QString small_path = generated_log_database(folder, small);
+    const QString copy = folder + QStringLiteral("/delete_copy.mdb");
+    double with = 1e9, without = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        with = std::min(with, delete_seconds(small_path, copy, true));
+        without = std::min(without, delete_seconds(small_path, copy, false));
+    }
+    QFile::remove(copy);
+    report("delete_10000_secure_delete_on_s", with);
+    report("delete_10000_secure_delete_off_s", without);
+    report("secure_delete_cost_ratio", with / without);
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Generated log databases for the benchmarks: copies of the built template filled with
+// realistic messages (Japanese subjects and bodies of about 500 bytes, posters, senders,
+// several boards, dates not in row order), made once per scratch folder and reused.
+#include <QString>
+#include <cstdint>
+#include <string>
+
+namespace tobrin::bench {
+
+struct LogDatabaseSpec {
+    int64_t messages = 1'000'000;
+    int boards = 8;
+    uint64_t seed = 1;
+};
+
+// One generated message; the same index and spec always give the same message.
+struct GeneratedMessage {
+    int bbs = 1;
+    std::string number, subject, poster, from, date, body;  // UTF-8; date as stored
+};
+GeneratedMessage generated_message(int64_t index, const LogDatabaseSpec& spec);
+
+// Adds spec.messages messages to an existing log database (a template copy), in one
+// transaction with the date index built at the end. IDs are 1 … messages.
+void fill_log_database(const QString& path, const LogDatabaseSpec& spec);
+
+// A log database holding the spec's messages in folder: generated the first time (into a
+// temporary name, renamed when complete), the cached file afterwards.
+QString generated_log_database(const QString& folder, const LogDatabaseSpec& spec = {});
+
+}  // namespace tobrin::bench
