@@ -138,6 +138,13 @@ class Utf8Source {
             ++p;
             return b;
         }
+        // Japanese text is mostly three-byte characters: take the well-formed ones at once.
+        if (b >= 0xE1 && b <= 0xEC && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
+            (p[2] & 0xC0) == 0x80) {
+            const char32_t code = (b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+            p += 3;
+            return code;
+        }
         int length = 0;
         char32_t code = 0;
         uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
