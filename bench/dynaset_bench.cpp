@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <cstdio>
+#include <string>
 
 #include "platform/storage/database.h"
 #include "platform/storage/dynaset.h"
@@ -44,14 +45,13 @@ double dynaset_seconds(const QString& path, const QString& sort) {
 }
 
 // Deleting the 10,000 messages of one board through a record set in one transaction.
-double delete_seconds(const QString& source, const QString& copy, bool secure_delete) {
+double delete_seconds(const QString& source, const QString& copy, const char* secure_delete) {
     QFile::remove(copy);
     QFile::copy(source, copy);
     return time_seconds([&] {
         auto db = Database::open(copy);
-        sqlite3_exec(db->handle(),
-                     secure_delete ? "PRAGMA secure_delete=ON" : "PRAGMA secure_delete=OFF",
-                     nullptr, nullptr, nullptr);
+        const std::string pragma = std::string("PRAGMA secure_delete=") + secure_delete;
+        sqlite3_exec(db->handle(), pragma.c_str(), nullptr, nullptr, nullptr);
         db->begin_trans();
         auto base = db->open_recordset(QStringLiteral("ログ"));
         base->set_filter(QStringLiteral("[BBS] = 1"));
@@ -101,14 +101,17 @@ int main(int argc, char** argv) {
     small.seed = 2;
     const QString small_path = generated_log_database(folder, small);
     const QString copy = folder + QStringLiteral("/delete_copy.mdb");
-    double with = 1e9, without = 1e9;
+    double on = 1e9, fast = 1e9, off = 1e9;
     for (int i = 0; i < runs; ++i) {
-        with = std::min(with, delete_seconds(small_path, copy, true));
-        without = std::min(without, delete_seconds(small_path, copy, false));
+        on = std::min(on, delete_seconds(small_path, copy, "ON"));
+        fast = std::min(fast, delete_seconds(small_path, copy, "FAST"));
+        off = std::min(off, delete_seconds(small_path, copy, "OFF"));
     }
     QFile::remove(copy);
-    report("delete_10000_secure_delete_on_s", with);
-    report("delete_10000_secure_delete_off_s", without);
-    report("secure_delete_cost_ratio", with / without);
+    report("delete_10000_secure_delete_on_s", on);
+    report("delete_10000_secure_delete_fast_s", fast);
+    report("delete_10000_secure_delete_off_s", off);
+    report("secure_delete_cost_ratio", on / off);
+    report("secure_delete_fast_cost_ratio", fast / off);
     return 0;
 }
