@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,13 @@ RecordView::RecordView(LogWindow& window)
       m_rich_text_box1(new QTextEdit(&window)) {
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_frame1->setFrameShape(QFrame::StyledPanel);
+    // The band was designed for a 9-point face: its captions fit their places only so.
+    QFont band_font = m_frame1->font();
+    band_font.setPointSize(9);
+    m_frame1->setFont(band_font);
+    // The old option buttons set their caption close to the circle; three-character
+    // captions need that to end before the box beside them.
+    m_frame1->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
     m_rich_text_box1->setObjectName(QStringLiteral("RichTextBox1"));
     m_rich_text_box1->setAcceptRichText(false);
     m_rich_text_box1->installEventFilter(this);

@@ -240,9 +240,10 @@ void DataControl::paintEvent(QPaintEvent* event) {
     const int left = m_previous->geometry().right() + 1;
     const int right = m_next->geometry().left();
     const QRect text_area(left + 2, 0, qMax(0, right - left - 4), height());
+    // A caption that does not fit is left out rather than shown as a lone ellipsis.
+    if (fontMetrics().horizontalAdvance(m_caption) > text_area.width()) return;
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(text_area, Qt::AlignCenter,
-                     fontMetrics().elidedText(m_caption, Qt::ElideRight, text_area.width()));
+    painter.drawText(text_area, Qt::AlignCenter, m_caption);
 }
 
 void DataControl::resizeEvent(QResizeEvent* event) {
