@@ -11,6 +11,18 @@ namespace tobrin {
 namespace {
 const QString field_board = QStringLiteral("BBS");
 
+// A date text that carries its year ("yyyy/..."), as the normalised keys do, converted here:
+// the engine would convert it the same way but look up today's date (for texts without a
+// year) on every call, which costs a system call per message. Other texts go to the engine.
+Value date_value(const QString& text) {
+    const bool has_year = text.size() >= 10 && text[4] == QLatin1Char('/') && text[0].isDigit() &&
+                          text[1].isDigit() && text[2].isDigit() && text[3].isDigit();
+    if (has_year) {
+        if (const std::optional<QDateTime> date = cdate(text, QDate(2000, 1, 1))) return *date;
+    }
+    return text;
+}
+
 // A stored text compared with the key; Null never differs.
 bool differs(const Value& stored, const QString& key) {
     if (stored.isNull()) return false;
@@ -19,7 +31,7 @@ bool differs(const Value& stored, const QString& key) {
 }  // namespace
 
 int is_new_record(Recordset& log_table, const DupKeys& keys, int fid) {
-    log_table.seek(QStringLiteral("="), keys.date);
+    log_table.seek(QStringLiteral("="), date_value(keys.date));
     if (log_table.no_match()) return 1;
     const Value first_date = log_table.value(field_date);
     for (;;) {
@@ -51,7 +63,7 @@ int store_record(Recordset& log_table, const PieceTable& table, int fid, const P
             if (info.type == FieldType::Text && v.size() * 2 > info.size &&
                 cp932_length(v) > info.size)
                 v = cut_cp932(v, info.size);
-            log_table.set_value(s.field, v);
+            log_table.set_value(s.field, info.type == FieldType::Date ? date_value(v) : Value(v));
         }
         slot = -1;
         log_table.set_value(field_board, static_cast<qint64>(fid));
