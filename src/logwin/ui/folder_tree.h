@@ -1,9 +1,14 @@
 #pragma once
-// The folder tree TreeView1 on the Log window's left: the databases of the data folder,
-// its splitter edge and its context menus.
+// The folder tree TreeView1 on the Log window's left: the data folder as its root and one
+// node per database of that folder. A click opens a database; a right click offers its
+// context menu (menu_pop2 on a database, menu_pop3 on the root); the right edge is a
+// splitter; the new-database command adds a node and opens it.
 #include <QObject>
+#include <QString>
 
 class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
 
 namespace tobrin {
 
@@ -27,7 +32,39 @@ class FolderTree : public QObject {
 
     void apply_layout(const LogWindowLayout& layout);
 
+    // The root node (its text is the data folder), null before the tree is built.
+    QTreeWidgetItem* root() const;
+    // The database file a node stands for (its own spelling), "" for the root.
+    static QString node_file_name(const QTreeWidgetItem* node);
+
+    // Lists the data folder's databases under a new root, then selects the open database.
+    void build_tree();
+    // Selects the node of the open database (Data1's path, letter case ignored). Returns
+    // its number (1 = the root, 2 … the databases in order), 0 when none matches; the
+    // selection is then left as it was.
+    int select_tree_node();
+    // NodeClick: a database node opens its database, or with the right button shows
+    // menu_pop2; the root shows menu_pop3 with the right button only.
+    void node_click(QTreeWidgetItem* node);
+    // menu_new and menu_pop3_new: asks for a name, creates the database from the template
+    // in the data folder, adds its node and opens it.
+    void menu_new_click();
+
+    bool tree_right_click = false;  // the last press on the tree was the right button
+    int splitter_drag = 0;          // 1 while the tree's edge is being dragged
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    bool mouse_down(QWidget* source, QEvent* event);
+    bool mouse_move(QWidget* source, QEvent* event);
+    bool mouse_up();
+    double x_twips(QWidget* source, const QPointF& position) const;
+    void set_sizing_pointer(bool sizing);
+    void popup(const QString& menu, const QPoint& global_position);
+    QTreeWidgetItem* add_database_node(const QString& name, const QString& file_name);
+
     LogWindow& m_window;
     QTreeWidget* m_tree_view1;
     double m_width_twips;

@@ -13,6 +13,8 @@
 #include "logwin/log_window_layout.h"
 #include "logwin/ui/data_sheet.h"
 #include "logwin/ui/folder_tree.h"
+#include "logwin/ui/history_menu.h"
+#include "logwin/ui/log_creation_window_commands.h"
 #include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_toolbar.h"
 #include "logwin/ui/open_panel.h"
@@ -37,6 +39,9 @@ LogWindow::LogWindow(AppState& state, MainWindow* main_window, QWidget* parent)
     m_open_panel = new OpenPanel(*this);
     m_progress_panel = new ProgressPanel(*this);
     m_toolbar = new LogToolbar(this, *m_menus);
+    // Regions without a widget of their own: the history entries and the log creation.
+    new HistoryMenu(*this);
+    new LogCreationWindowCommands(*this);
 
     connect_click(m_menus->action(QStringLiteral("menu_full")), [this] { menu_full_click(); });
     connect_click(m_menus->action(QStringLiteral("menu_folder")), [this] { menu_folder_click(); });

@@ -1,0 +1,95 @@
+#include "logwin/ui/history_menu.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "logwin/database_opening.h"
+#include "logwin/history_captions.h"
+#include "logwin/history_click.h"
+#include "logwin/ui/folder_tree.h"
+#include "logwin/ui/log_menus.h"
+#include "logwin/ui/log_window.h"
+#include "platform/paths.h"
+
+namespace tobrin {
+
+HistoryMenu::HistoryMenu(LogWindow& window) : QObject(&window), m_window(window) {
+    window.history_menu = this;
+    connect(&window, &LogWindow::history_menu_init_requested, this,
+            [this] { history_menu_init(); });
+}
+
+QAction* HistoryMenu::entry(int k) const {
+    return k >= 1 && k <= m_entries.size() ? m_entries[k - 1] : nullptr;
+}
+
+void HistoryMenu::history_menu_init() {
+    if (m_entries.isEmpty()) {
+        QMenu* menu = m_window.menus().menu(QStringLiteral("menu_f_line"));
+        const History& history = m_window.state().setting_rec.history;
+        for (int i = 0; i < history_size; ++i) {
+            const int k = i + 1;
+            QAction* action = menu->addAction(QString());
+            action->setObjectName(QStringLiteral("mnuFileArray(%1)").arg(k));
+            action->setCheckable(true);
+            action->setVisible(!history[i].isEmpty() && file_exists(history[i]));
+            connect_click(action, [this, k] { entry_click(k); });
+            m_entries.append(action);
+        }
+    }
+    history_menu_refresh();
+}
+
+void HistoryMenu::history_menu_refresh() {
+    const SettingRec& settings = m_window.state().setting_rec;
+    const int shown = m_window.state().option_rec.nums[option_num::history_shown];
+    for (int i = 0; i < m_entries.size(); ++i) {
+        QAction* action = m_entries[i];
+        const QString& path = settings.history[i];
+        const bool visible = history_entry_shown(i, path, shown);
+        action->setVisible(visible);
+        if (visible) action->setText(history_caption(i + 1, path, settings.DataHld));
+    }
+}
+
+void HistoryMenu::entry_click(int k) {
+    AppState& state = m_window.state();
+    DatabaseChoice choice{state.setting_rec,
+                          state.current_db_index,
+                          this,
+                          m_window.prompts(),
+                          [this](QString& path) { return m_window.open_database(path); },
+                          [this] { m_window.close_database(); }};
+    const HistoryClickResult result = history_entry_click(choice, k);
+    if (result.opened) {
+        m_window.tree_built = 1;
+        m_window.activate();
+    } else if (result.previous_reopened) {
+        m_window.activate();
+    }
+    m_window.folder_tree().select_tree_node();
+}
+
+void HistoryMenu::set_checked(int k, bool checked) {
+    if (QAction* action = entry(k)) action->setChecked(checked);
+}
+
+void HistoryMenu::history_slot_filled(int slot) {
+    if (QAction* action = entry(slot + 1)) action->setVisible(true);
+}
+
+void HistoryMenu::history_checks_cleared() {
+    for (QAction* action : m_entries) action->setChecked(false);
+}
+
+void HistoryMenu::history_check_removed(int k) { set_checked(k, false); }
+
+void HistoryMenu::history_refresh() { history_menu_refresh(); }
+
+void HistoryMenu::history_marked(int k) {
+    if (m_checked_entry != 0) set_checked(m_checked_entry, false);
+    if (k > 0) set_checked(k, true);
+    m_checked_entry = k;
+}
+
+}  // namespace tobrin

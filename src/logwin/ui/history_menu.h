@@ -1,0 +1,48 @@
+#pragma once
+// The history menu of the Log window: the entries mnuFileArray(1…20) of the hidden File-menu
+// entry menu_f_line, entry k showing history slot k − 1 with its access digit, and the check
+// mark on the open database's entry. It follows every change of the history list as its
+// observer; a click opens the entry's database.
+#include <QList>
+#include <QObject>
+
+#include "app/history.h"
+
+class QAction;
+
+namespace tobrin {
+
+class LogWindow;
+
+class HistoryMenu : public QObject, public HistoryObserver {
+    Q_OBJECT
+  public:
+    explicit HistoryMenu(LogWindow& window);
+
+    // Entry k (1 to 20); null for other numbers and before history_menu_init.
+    QAction* entry(int k) const;
+    // The entry that carries the check mark, 0 for none.
+    int checked_entry() const { return m_checked_entry; }
+
+    // Creates the twenty entries (shown when their slot's file exists), then refreshes.
+    void history_menu_init();
+    // Shows the first OptionRec.nums(0) filled slots with their captions, hides the rest.
+    void history_menu_refresh();
+    // The Click handler of entry k.
+    void entry_click(int k);
+
+    void history_slot_filled(int slot) override;
+    void history_checks_cleared() override;
+    void history_check_removed(int entry) override;
+    void history_refresh() override;
+    void history_marked(int entry) override;
+
+  private:
+    void set_checked(int k, bool checked);
+
+    LogWindow& m_window;
+    QList<QAction*> m_entries;  // index k − 1
+    int m_checked_entry = 0;
+};
+
+}  // namespace tobrin

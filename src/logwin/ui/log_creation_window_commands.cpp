@@ -1,0 +1,94 @@
+#include "logwin/ui/log_creation_window_commands.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "logmake/log_creation_commands.h"
+#include "logwin/ui/log_menus.h"
+#include "logwin/ui/log_window.h"
+#include "logwin/ui/progress_panel.h"
+
+namespace tobrin {
+
+namespace {
+
+const QString no_database_message = QStringLiteral("データが開かれていません。");
+
+// Files of the transfer folder that something went wrong with, one line each.
+QString kept_files_message(const ContinuousResult& run) {
+    QString lines;
+    for (const ContinuousFile& file : run.files)
+        if (!file.problem.isEmpty())
+            lines += file.path + QStringLiteral("　") + file.problem + QChar(13);
+    return lines;
+}
+
+}  // namespace
+
+LogCreationWindowCommands::LogCreationWindowCommands(LogWindow& window)
+    : QObject(&window), m_window(window) {
+    const LogMenus& menus = window.menus();
+    connect_click(menus.action(QStringLiteral("menu_log")), [this] { menu_log_click(); });
+    connect_click(menus.action(QStringLiteral("menu_log2")), [this] { menu_log2_click(); });
+    connect_click(menus.action(QStringLiteral("menu_renzoku")), [this] { menu_renzoku_click(); });
+}
+
+std::optional<QString> LogCreationWindowCommands::clipboard_text() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data || !data->hasText()) return std::nullopt;
+    return data->text();
+}
+
+void LogCreationWindowCommands::run(const std::function<void(LogCreationContext&)>& command) {
+    if (m_running) return;
+    LogSession& session = m_window.session();
+    if (!session.is_open() || !session.format_rs || !session.name_rs) {
+        m_window.prompts().message_box(no_database_message);
+        return;
+    }
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running(m_running);
+    ProgressPanel& panel = m_window.progress_panel();
+    ProgressPanel::Busy busy(panel);
+    LogCreationContext context{
+        *session.log_db, *session.format_rs, *session.name_rs, m_window.prompts(), panel, today()};
+    command(context);
+}
+
+void LogCreationWindowCommands::menu_log_click() {
+    run([this](LogCreationContext& context) {
+        const MakeLogResult result =
+            log_create(context, m_window.state().base_date, clipboard_text());
+        if (result.stored > 0) m_window.refresh_displayed_set();
+    });
+}
+
+void LogCreationWindowCommands::menu_log2_click() {
+    run([this](LogCreationContext& context) {
+        const std::optional<MakeLogResult> result =
+            log_create_with_base_date(context, m_window.state().base_date, clipboard_text());
+        if (result && result->stored > 0) m_window.refresh_displayed_set();
+    });
+}
+
+void LogCreationWindowCommands::menu_renzoku_click() {
+    run([this](LogCreationContext& context) {
+        AppState& state = m_window.state();
+        const ContinuousResult run = continuous_processing(
+            context, state.base_date, state.setting_rec.TensouHld, {}, [](const QString& text) {
+                // Each file's text passes through the clipboard, as a pasted capture would.
+                if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+            });
+        if (run.refresh()) m_window.refresh_displayed_set();
+        const QString problems = kept_files_message(run);
+        if (!problems.isEmpty()) m_window.prompts().message_box(problems, box_style::exclamation);
+    });
+}
+
+}  // namespace tobrin

@@ -1,0 +1,39 @@
+#pragma once
+// The log creation commands of the Log window: ＬＯＧ作成(&L) (menu_log and the toolbar's
+// "start") on the clipboard's text, ＬＯＧ作成(基準日指定) (menu_log2) with a chosen base
+// date, and 連続処理 (menu_renzoku) over the files of the transfer folder. The work is in
+// logmake; this file hands it the open database, the prompts and the progress panel, and
+// refreshes the displayed set when messages were stored.
+#include <QDate>
+#include <QObject>
+#include <functional>
+#include <optional>
+
+namespace tobrin {
+
+class LogWindow;
+struct LogCreationContext;
+
+class LogCreationWindowCommands : public QObject {
+    Q_OBJECT
+  public:
+    explicit LogCreationWindowCommands(LogWindow& window);
+
+    void menu_log_click();
+    void menu_log2_click();
+    void menu_renzoku_click();
+
+    // The day log creation takes as today (tests fix it).
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
+
+  private:
+    // Runs command with the open database; tells the user when none is open. A command
+    // started while one runs is ignored.
+    void run(const std::function<void(LogCreationContext&)>& command);
+    static std::optional<QString> clipboard_text();
+
+    LogWindow& m_window;
+    bool m_running = false;
+};
+
+}  // namespace tobrin

@@ -1,0 +1,314 @@
+// The database folder tree and the open panel: listing and selection, clicks and context
+// menus, the splitter drag, the new-database command and opening from the panel.
+#include "logwin/ui/folder_tree.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "log_window_fixture.h"
+#include "logwin/ui/data_sheet.h"
+#include "logwin/ui/open_panel.h"
+#include "logwin/ui/record_view.h"
+#include "platform/ui/data_control.h"
+
+using namespace tobrin;
+using namespace tobrin::test;
+
+namespace {
+
+QStringList child_texts(const QTreeWidgetItem* root) {
+    QStringList texts;
+    for (int i = 0; i < root->childCount(); ++i) texts << root->child(i)->text(0);
+    return texts;
+}
+
+QTreeWidgetItem* node_named(QTreeWidget* tree, const QString& text) {
+    const QList<QTreeWidgetItem*> found =
+        tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// The design name of the pop-up menu that `act` opens ("" when none opens); the menu is
+// closed again at once.
+QString popup_during(const std::function<void()>& act) {
+    QString shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            shown = popup->objectName();
+            popup->close();
+        }
+    });
+    watch.start(5);
+    act();
+    watch.stop();
+    return shown;
+}
+
+// A click on a node as the mouse gives it: the press, then for the right button the
+// context-menu request, else the release.
+void click_node(QTreeWidget* tree, QTreeWidgetItem* node, Qt::MouseButton button) {
+    QWidget* viewport = tree->viewport();
+    const QPoint at = tree->visualItemRect(node).center();
+    QTest::mousePress(viewport, button, {}, at);
+    if (button == Qt::RightButton) {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &request);
+    }
+    QTest::mouseRelease(viewport, button, {}, at);
+}
+
+// A move of the pointer with no button pressed.
+void hover(QWidget* widget, const QPoint& at) {
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     {});
+    QApplication::sendEvent(widget, &move);
+}
+
+QString open_database(WindowFixture& f) { return f.log().data1().database_name(); }
+
+}  // namespace
+
+class FolderTreeTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void lists_the_data_folder_and_selects_the_open_database();
+    void clicks_on_nodes();
+    void drag_of_the_edge_data();
+    void drag_of_the_edge();
+    void new_database_keeps_only_the_name_data();
+    void new_database_keeps_only_the_name();
+    void new_database_refused_data();
+    void new_database_refused();
+    void open_panel();
+};
+
+// The root shows the data folder; its children the databases in name order, whatever
+// the extension's case; the open database's node is selected.
+void FolderTreeTest::lists_the_data_folder_and_selects_the_open_database() {
+    WindowFixture f;
+    for (const char* name : {"c.mdb", "a.mdb", "b.mdb", "D.MDB"})
+        f.make_database(QString::fromUtf8(name));
+    QFile(f.data_file(QStringLiteral("notes.txt"))).open(QIODevice::WriteOnly);
+    f.open();
+    QTreeWidget* tree = f.log().folder_tree().tree_view1();
+    QTreeWidgetItem* root = f.log().folder_tree().root();
+    QVERIFY(root);
+    QCOMPARE(root->text(0), f.state.setting_rec.DataHld);
+    QVERIFY(root->icon(0).isNull());
+    QCOMPARE(child_texts(root), (QStringList{"a", "b", "c", "D", "log"}));
+    QVERIFY(!root->child(0)->icon(0).isNull());
+    QCOMPARE(tree->currentItem(), node_named(tree, QStringLiteral("log")));
+    QCOMPARE(f.log().folder_tree().select_tree_node(), 6);
+
+    // The node of "D.MDB" opens that very file, not a new "D.mdb".
+    click_node(tree, node_named(tree, QStringLiteral("D")), Qt::LeftButton);
+    QCOMPARE(open_database(f), f.data_file(QStringLiteral("D.MDB")));
+    QVERIFY(!QFile::exists(f.data_file(QStringLiteral("D.mdb"))));
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("D"));
+}
+
+// A left click opens a database and selects its node; a right click offers 削除 and opens
+// nothing; the root does nothing on a left click and offers 新規データ on a right click.
+void FolderTreeTest::clicks_on_nodes() {
+    WindowFixture f;
+    f.make_database(QStringLiteral("a.mdb"));
+    f.make_database(QStringLiteral("b.mdb"));
+    f.open();
+    QTreeWidget* tree = f.log().folder_tree().tree_view1();
+
+    click_node(tree, node_named(tree, QStringLiteral("b")), Qt::LeftButton);
+    QCOMPARE(open_database(f), f.data_file(QStringLiteral("b.mdb")));
+    QCOMPARE(f.state.setting_rec.history[0], f.data_file(QStringLiteral("b.mdb")));
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("b"));
+
+    QTreeWidgetItem* a = node_named(tree, QStringLiteral("a"));
+    QCOMPARE(popup_during([&] { click_node(tree, a, Qt::RightButton); }),
+             QStringLiteral("menu_pop2"));
+    QCOMPARE(open_database(f), f.data_file(QStringLiteral("b.mdb")));
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("b"));  // back on the open one
+    QVERIFY(!f.log().folder_tree().tree_right_click);
+
+    QTreeWidgetItem* root = f.log().folder_tree().root();
+    QCOMPARE(popup_during([&] { click_node(tree, root, Qt::LeftButton); }), QString());
+    QCOMPARE(open_database(f), f.data_file(QStringLiteral("b.mdb")));
+    QCOMPARE(popup_during([&] { click_node(tree, root, Qt::RightButton); }),
+             QStringLiteral("menu_pop3"));
+    QVERIFY(f.prompts.texts().isEmpty());
+}
+
+void FolderTreeTest::drag_of_the_edge_data() {
+    QTest::addColumn<int>("to");          // twips from the window's left edge
+    QTest::addColumn<int>("tree_width");  // twips while dragging and after
+    // The window is 11220 twips wide.
+    QTest::newRow("to x = 300: the tree keeps 600") << 300 << 600;
+    QTest::newRow("free") << 3000 << 3000;
+    QTest::newRow("near the right edge") << 10900 << 10620;
+}
+
+// While dragging, the tree takes the limited width and the regions beside it follow the
+// pointer; on release every region is placed from the tree's width, which is kept.
+void FolderTreeTest::drag_of_the_edge() {
+    QFETCH(int, to);
+    QFETCH(int, tree_width);
+    WindowFixture f;
+    f.open();
+    FolderTree& folder_tree = f.log().folder_tree();
+    QTreeWidget* tree = folder_tree.tree_view1();
+    QWidget* viewport = tree->viewport();
+    const double dpi = twips_dpi(tree);
+    const auto px = [dpi](double twips) { return twips_to_pixels(twips, dpi); };
+    const auto on_viewport = [&](double twips) {
+        return viewport->mapFrom(tree, QPoint(px(twips), 40));
+    };
+    QWidget* frame1 = f.log().record_view().frame1();
+    QWidget* body = f.log().record_view().rich_text_box1();
+    QWidget* grid = f.log().data_sheet().dbgrid1();
+
+    // The sizing arrow shows 150 to 110 twips inside the edge, not elsewhere.
+    hover(viewport, on_viewport(1670));
+    QCOMPARE(viewport->cursor().shape(), Qt::SizeHorCursor);
+    hover(viewport, on_viewport(900));
+    QCOMPARE(viewport->cursor().shape(), Qt::ArrowCursor);
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, on_viewport(1770));
+    QCOMPARE(folder_tree.splitter_drag, 1);
+    QTest::mouseMove(viewport, on_viewport(to));
+    QCOMPARE(folder_tree.width_twips(), double(tree_width));
+    QCOMPARE(tree->width(), px(tree_width));
+    for (QWidget* region : {frame1, body, grid}) QCOMPARE(region->x(), px(to));
+
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, on_viewport(to));
+    QCOMPARE(folder_tree.splitter_drag, 0);
+    QCOMPARE(f.state.setting_rec.treeWidth, tree_width);
+    for (QWidget* region : {frame1, body, grid}) QCOMPARE(region->x(), px(tree_width));
+    QCOMPARE(viewport->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(open_database(f), f.data_file(QStringLiteral("log.mdb")));  // no node was clicked
+}
+
+void FolderTreeTest::new_database_keeps_only_the_name_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("menu, folders and extension") << "menu_new"
+                                                 << "C:\\old\\data\\新規.mdb"
+                                                 << "新規";
+    QTest::newRow("pop-up, slash folders") << "menu_pop3_new"
+                                           << "elsewhere/sub/zz.txt"
+                                           << "zz";
+    QTest::newRow("plain name") << "menu_new"
+                                << "alpha"
+                                << "alpha";
+}
+
+// The file is created in the data folder under the name alone, its node is added in
+// order and selected, and the new database is opened and put first in the history.
+void FolderTreeTest::new_database_keeps_only_the_name() {
+    QFETCH(QString, command);
+    QFETCH(QString, answer);
+    QFETCH(QString, name);
+    WindowFixture f;
+    f.make_database(QStringLiteral("m.mdb"));
+    f.open();
+    f.prompts.input_answers << answer;
+    f.action(command)->trigger();
+
+    QCOMPARE(f.prompts.prompts.size(), 1);
+    QCOMPARE(f.prompts.prompts[0].text,
+             QStringLiteral("新規データを作成します。\r\nデータ名を入力して下さい。"));
+    const QString path = f.data_file(name + QStringLiteral(".mdb"));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(open_database(f), path);
+    QCOMPARE(f.state.setting_rec.history[0], path);
+    QTreeWidget* tree = f.log().folder_tree().tree_view1();
+    QStringList expected{"log", "m", name};
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(child_texts(f.log().folder_tree().root()), expected);
+    QCOMPARE(tree->currentItem()->text(0), name);
+    // Nothing was made outside the data folder or in a folder of it.
+    QVERIFY(
+        QDir(f.state.setting_rec.DataHld).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    QVERIFY(!QFileInfo::exists(f.home() + QStringLiteral("/elsewhere")));
+}
+
+void FolderTreeTest::new_database_refused_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("cancelled") << "" << QStringList{};
+    QTest::newRow("exists") << "log" << QStringList{"log　は作成済みです。"};
+    QTest::newRow("exists in another case") << "x\\LOG.mdb" << QStringList{"LOG　は作成済みです。"};
+    QTest::newRow("no name left") << ".mdb" << QStringList{".mdb\rデータ名が正しくありません。"};
+}
+
+// Nothing is created or opened.
+void FolderTreeTest::new_database_refused() {
+    QFETCH(QString, answer);
+    QFETCH(QStringList, messages);
+    WindowFixture f;
+    f.open();
+    f.prompts.input_answers << answer;
+    f.action(QStringLiteral("menu_new"))->trigger();
+    QCOMPARE(f.prompts.texts().mid(1), messages);
+    QCOMPARE(QDir(f.state.setting_rec.DataHld).entryList(QDir::Files), QStringList{"log.mdb"});
+    QCOMPARE(open_database(f), f.data_file(QStringLiteral("log.mdb")));
+    QCOMPARE(f.log().folder_tree().root()->childCount(), 1);
+}
+
+// The panel lists the data folder's databases; 開く opens the selected one and closes the
+// panel, and the tree's selection follows; without a selection, and with STOP, the panel
+// only closes. The window offers the panel when it becomes active without a database.
+void FolderTreeTest::open_panel() {
+    WindowFixture f;
+    f.make_database(QStringLiteral("b.mdb"));
+    f.make_database(QStringLiteral("a.mdb"));
+    f.open();
+    OpenPanel& panel = f.log().open_panel();
+    QVERIFY(!panel.sspanel4()->isVisible());
+
+    f.action(QStringLiteral("menu_open"))->trigger();
+    QVERIFY(panel.sspanel4()->isVisible());
+    QListWidget* file1 = panel.file1();
+    QStringList entries;
+    for (int i = 0; i < file1->count(); ++i) entries << file1->item(i)->text();
+    QCOMPARE(entries, (QStringList{"a.mdb", "b.mdb", "log.mdb"}));
+    QVERIFY(file1->hasFocus());
+
+    QTest::mouseClick(panel.command1(0), Qt::LeftButton);  // nothing selected
+    QVERIFY(!panel.sspanel4()->isVisible());
+    QCOMPARE(open_database(f), f.data_file(QStringLiteral("log.mdb")));
+
+    f.action(QStringLiteral("menu_open"))->trigger();
+    file1->setCurrentRow(1);
+    QTest::mouseClick(panel.command1(0), Qt::LeftButton);
+    QVERIFY(!panel.sspanel4()->isVisible());
+    QCOMPARE(open_database(f), f.data_file(QStringLiteral("b.mdb")));
+    QCOMPARE(f.log().folder_tree().tree_view1()->currentItem()->text(0), QStringLiteral("b"));
+
+    f.action(QStringLiteral("menu_open"))->trigger();
+    file1->setCurrentRow(0);
+    QTest::mouseClick(panel.command1(1), Qt::LeftButton);
+    QVERIFY(!panel.sspanel4()->isVisible());
+    QCOMPARE(open_database(f), f.data_file(QStringLiteral("b.mdb")));
+
+    f.action(QStringLiteral("menu_open"))->trigger();
+    const QPoint a = file1->visualItemRect(file1->item(0)).center();
+    QTest::mouseClick(file1->viewport(), Qt::LeftButton, {}, a);
+    QTest::mouseDClick(file1->viewport(), Qt::LeftButton, {}, a);
+    QCOMPARE(open_database(f), f.data_file(QStringLiteral("a.mdb")));
+    QVERIFY(!panel.sspanel4()->isVisible());
+
+    f.log().close_database();
+    f.log().activate();
+    QVERIFY(panel.sspanel4()->isVisible());
+}
+
+QTEST_MAIN(FolderTreeTest)
+#include "folder_tree_test.moc"
