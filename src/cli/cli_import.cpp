@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "cli/cli_command.h"
+#include "cli/error_stream_prompts.h"
 #include "logmake/log_creation_commands.h"
 #include "logmake/progress_steps.h"
 #include "platform/engine_error.h"
@@ -32,25 +33,6 @@ extern "C" void on_interrupt(int) {
     interrupted = 1;
     std::signal(SIGINT, SIG_DFL);  // a second Ctrl+C ends the program at once
 }
-
-QString as_lines(const QString& text) {
-    QString lines = text;
-    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    while (lines.endsWith(QLatin1Char('\n'))) lines.chop(1);
-    return lines;
-}
-
-// Message boxes become lines on standard error.
-class ErrorStreamPrompts : public Prompts {
-  public:
-    int message_box(const QString& text, int style, const QString&) override {
-        print_error(as_lines(text));
-        if ((style & 0xF) != box_style::yes_no) return box_answer::ok;
-        return (style & box_style::default_second) ? box_answer::no : box_answer::yes;
-    }
-    QString input_box(const QString&, const QString&, const QString&) override { return {}; }
-};
 
 // The panel as one line on a terminal's standard error; Ctrl+C is the STOP button.
 class TerminalProgress : public Progress {

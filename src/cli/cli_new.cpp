@@ -2,27 +2,13 @@
 #include <QDir>
 
 #include "cli/cli_command.h"
+#include "cli/error_stream_prompts.h"
 #include "db/db_files.h"
 #include "platform/paths.h"
 
 namespace tobrin::cli {
 
 namespace {
-
-// Message boxes become lines on standard error; questions take their default answer.
-class ErrorStreamPrompts : public Prompts {
-  public:
-    int message_box(const QString& text, int style, const QString&) override {
-        QString lines = text;
-        lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        while (lines.endsWith(QLatin1Char('\n'))) lines.chop(1);
-        print_error(lines);
-        if ((style & 0xF) != box_style::yes_no) return box_answer::ok;
-        return (style & box_style::default_second) ? box_answer::no : box_answer::yes;
-    }
-    QString input_box(const QString&, const QString&, const QString&) override { return QString(); }
-};
 
 int run_new(const QStringList& args) {
     if (args.size() != 1 || args.first().isEmpty() || args.first().startsWith(QLatin1Char('-'))) {
