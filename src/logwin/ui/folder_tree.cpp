@@ -76,6 +76,9 @@ FolderTree::FolderTree(LogWindow& window)
     m_tree_view1->setObjectName(QStringLiteral("TreeView1"));
     m_tree_view1->setHeaderHidden(true);
     m_tree_view1->setColumnCount(1);
+    // Long names scroll rather than end in "…": two databases may differ only at the end.
+    m_tree_view1->header()->setStretchLastSection(false);
+    m_tree_view1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tree_view1->setContextMenuPolicy(Qt::CustomContextMenu);
     set_geometry_twips(m_tree_view1, log_window_design().tree_view1);
 

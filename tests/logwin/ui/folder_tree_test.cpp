@@ -57,7 +57,9 @@ QString popup_during(const std::function<void()>& act) {
 // context-menu request, else the release.
 void click_node(QTreeWidget* tree, QTreeWidgetItem* node, Qt::MouseButton button) {
     QWidget* viewport = tree->viewport();
-    const QPoint at = tree->visualItemRect(node).center();
+    // On the node's picture and text: the row runs on past the tree's right edge.
+    const QRect row = tree->visualItemRect(node);
+    const QPoint at(row.left() + 12, row.center().y());
     QTest::mousePress(viewport, button, {}, at);
     if (button == Qt::RightButton) {
         QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
