@@ -289,35 +289,35 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
     const QString text = value.toString();
     Recordset& rs = *m_recordset;
     bool changed = false;
-    EngineError refused(0, QString());
     bool failed = false;
-    {
+    EngineError refused(0, QString());
+    try {
         CursorKeeper keeper(rs);
-        if (!keeper.usable()) {
-            failed = true;
-            refused = EngineError(error_number::no_current_record,
-                                  QStringLiteral("別の編集が終わっていないため書き込めません。"));
-        } else {
-            try {
-                rs.set_absolute_position(row);
-                const QString stored = cell_text(rs.value(field), false);
-                const QString written =
-                    is_long_text(rs, field) ? with_line_ends_of(stored, text) : text;
-                if (written != stored) {
-                    rs.edit();
-                    rs.set_value(field, written);
-                    rs.update();
-                    changed = true;
-                }
-            } catch (const EngineError& error) {
-                try {
-                    if (rs.edit_mode() != EditMode::None) rs.cancel_update();
-                } catch (const EngineError&) {
-                }
-                failed = true;
-                refused = error;
+        if (!keeper.usable())
+            throw EngineError(error_number::no_current_record,
+                              QStringLiteral("別の編集が終わっていないため書き込めません。"));
+        try {
+            rs.set_absolute_position(row);
+            const QString stored = cell_text(rs.value(field), false);
+            const QString written =
+                is_long_text(rs, field) ? with_line_ends_of(stored, text) : text;
+            if (written != stored) {
+                rs.edit();
+                rs.set_value(field, written);
+                rs.update();
+                changed = true;
             }
+        } catch (const EngineError&) {
+            // Nothing half-written stays in the set's edit buffer.
+            try {
+                if (rs.edit_mode() != EditMode::None) rs.cancel_update();
+            } catch (const EngineError&) {
+            }
+            throw;
         }
+    } catch (const EngineError& error) {
+        failed = true;
+        refused = error;
     }
     // Signals only once the set stands where it stood: their receivers may move it.
     if (failed) {

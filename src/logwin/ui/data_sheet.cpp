@@ -1,21 +1,342 @@
 #include "logwin/ui/data_sheet.h"
 
+#include <QAction>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMetaProperty>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 
+#include "logwin/column_widths.h"
 #include "logwin/log_window_layout.h"
+#include "logwin/record_set_model.h"
+#include "logwin/ui/font_commands.h"
+#include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_window.h"
+#include "logwin/ui/sort_commands.h"
+#include "platform/engine_error.h"
+#include "platform/storage/recordset.h"
+#include "platform/ui/data_control.h"
 #include "platform/ui/twips.h"
 
 namespace tobrin {
 
+namespace {
+
+const QString body_field = QStringLiteral("内容");
+
+// Width of the record selectors, the narrow column before the first field.
+constexpr int record_selector_px = 14;
+
+}  // namespace
+
+// Editors of the sheet's cells: a line for a field, several lines for the body 内容. A
+// value the engine refused comes back into a new editor, so the typing is not lost.
+class CellDelegate : public QStyledItemDelegate {
+  public:
+    // Owned by the grid, so the grid never outlives its delegate.
+    CellDelegate(DataSheet& sheet, QWidget* grid) : QStyledItemDelegate(grid), m_sheet(sheet) {}
+
+    void set_refused_text(const QModelIndex& index, const QString& text) {
+        m_refused_index = index;
+        m_refused_text = text;
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        if (is_body(index)) {
+            auto* editor = new QPlainTextEdit(parent);
+            editor->setObjectName(QStringLiteral("DBGrid1_body_editor"));
+            return editor;
+        }
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override {
+        if (!is_body(index)) {
+            QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+            return;
+        }
+        // A body needs room for several lines; the editor opens downwards from its cell.
+        QRect rect = option.rect;
+        rect.setHeight(std::max(rect.height(), option.fontMetrics.lineSpacing() * 8 + 8));
+        editor->setGeometry(rect);
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (m_refused_index.isValid() && index == m_refused_index) {
+            const QByteArray property = editor->metaObject()->userProperty().name();
+            editor->setProperty(property.constData(), m_refused_text);
+            m_refused_index = QPersistentModelIndex();
+            m_refused_text.clear();
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        m_sheet.before_cell_write();
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+  private:
+    bool is_body(const QModelIndex& index) const {
+        return index.model() &&
+               index.model()->headerData(index.column(), Qt::Horizontal).toString() == body_field;
+    }
+
+    DataSheet& m_sheet;
+    mutable QPersistentModelIndex m_refused_index;
+    mutable QString m_refused_text;
+};
+
 DataSheet::DataSheet(LogWindow& window)
-    : QObject(&window), m_window(window), m_dbgrid1(new QTableView(&window)) {
+    : QObject(&window),
+      m_window(window),
+      m_dbgrid1(new QTableView(&window)),
+      m_model(new RecordSetModel(data_sheet_fields(), this)) {
     m_dbgrid1->setObjectName(QStringLiteral("DBGrid1"));
     m_dbgrid1->hide();
+    m_dbgrid1->setModel(m_model);
+    m_dbgrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_dbgrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_dbgrid1->setEditTriggers(QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
+    m_dbgrid1->setWordWrap(false);
+    m_dbgrid1->setTextElideMode(Qt::ElideRight);
+    m_dbgrid1->setSortingEnabled(false);
+
+    // Millions of rows: every row as high as the font, never measured one by one.
+    QHeaderView* rows = m_dbgrid1->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setFixedWidth(record_selector_px);
+    QHeaderView* columns = m_dbgrid1->horizontalHeader();
+    columns->setSectionsMovable(false);
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    columns->setMinimumSectionSize(1);
+    columns->setStretchLastSection(false);
+    set_font(m_dbgrid1->font());
+
+    m_delegate = new CellDelegate(*this, m_dbgrid1);
+    m_dbgrid1->setItemDelegate(m_delegate);
+
+    connect(columns, &QHeaderView::sectionResized, this,
+            [this](int column, int, int new_size) { column_resized(column, new_size); });
+    connect(m_dbgrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) current_row_changed(current.row());
+            });
+    connect(m_model, &RecordSetModel::row_written, this, &DataSheet::row_written);
+    connect(m_model, &RecordSetModel::write_refused, this, &DataSheet::write_refused);
+
+    DataControl& data1 = window.data1();
+    connect(&data1, &DataControl::recordset_changed, this, [this] {
+        if (m_live) m_model->set_recordset(m_window.data1().recordset());
+    });
+    connect(&data1, &DataControl::Reposition, this, &DataSheet::follow_data1);
+    // The control owns the record set: the sheet lets go of it when the control goes.
+    connect(&data1, &QObject::destroyed, this, [this] { m_model->set_recordset(nullptr); });
+
+    connect(&window, &LogWindow::column_widths_requested, this, &DataSheet::apply_column_widths);
+
+    m_dbgrid1->installEventFilter(this);
+    m_dbgrid1->viewport()->installEventFilter(this);
+
+    m_sort = new SortCommands(window);
+    m_fonts = new FontCommands(window);
 }
+
+DataSheet::~DataSheet() = default;
 
 void DataSheet::apply_layout(const LogWindowLayout& layout) {
     set_geometry_twips(m_dbgrid1, layout.dbgrid1);
+}
+
+void DataSheet::apply_column_widths() {
+    const double dpi = twips_dpi(m_dbgrid1);
+    const auto& saved = m_window.state().setting_rec.DBGlidwidth;
+    m_applying_widths = true;
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        const QString caption = m_model->headerData(i, Qt::Horizontal).toString();
+        const int32_t slot = i < static_cast<int>(saved.size()) ? saved[i] : unsaved_column_width;
+        const ColumnWidth width = column_width(caption, slot);
+        m_model->set_column_locked(i, width.locked);
+        m_dbgrid1->setColumnHidden(i, width.hidden);
+        if (!width.hidden) m_dbgrid1->setColumnWidth(i, twips_to_pixels(width.twips, dpi));
+    }
+    m_applying_widths = false;
+}
+
+void DataSheet::column_resized(int column, int new_size) {
+    if (m_applying_widths) return;
+    auto& saved = m_window.state().setting_rec.DBGlidwidth;
+    if (column < 0 || column >= static_cast<int>(saved.size())) return;
+    const double dpi = twips_dpi(m_dbgrid1);
+    const double twips = pixels_to_twips(new_size, dpi);
+    const int32_t kept = resized_column_width(twips);
+    if (kept > twips) {
+        // Narrower than the least width: the column springs back to it.
+        m_applying_widths = true;
+        m_dbgrid1->setColumnWidth(column, twips_to_pixels(kept, dpi));
+        m_applying_widths = false;
+    }
+    saved[column] = kept;
+}
+
+void DataSheet::set_font(const QFont& font) {
+    m_dbgrid1->setFont(font);
+    const QFontMetrics metrics(font);
+    m_dbgrid1->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
+}
+
+void DataSheet::set_live(bool live) {
+    if (live == m_live) return;
+    m_live = live;
+    // A hidden sheet lets go of the rows, so a re-sort or a search does not pay for it.
+    m_model->set_recordset(live ? m_window.data1().recordset() : nullptr);
+    if (live) select_current_row();
+}
+
+void DataSheet::follow_data1() {
+    if (!m_live) return;
+    // The record just left may have been written by the record view.
+    m_model->refresh();
+    // A move the sheet asked for leaves the selection to the click that made it.
+    if (!m_moving_data1) select_current_row();
+}
+
+void DataSheet::select_current_row() {
+    if (!m_live) return;
+    const Recordset* displayed = m_window.data1().recordset();
+    int64_t position = -1;
+    try {
+        if (displayed) position = displayed->absolute_position();
+    } catch (const EngineError&) {
+    }
+    QItemSelectionModel* selection = m_dbgrid1->selectionModel();
+    const QModelIndex current = m_dbgrid1->currentIndex();
+    m_syncing = true;
+    if (position < 0 || position >= m_model->rowCount()) {
+        selection->clear();
+    } else if (!current.isValid() || current.row() != position ||
+               !selection->isRowSelected(current.row(), QModelIndex())) {
+        // Moved by the navigation control or a command: that row alone is selected. A
+        // selection the user made around the current row is kept.
+        const QModelIndex index =
+            m_model->index(static_cast<int>(position), current.isValid() ? current.column() : 1);
+        selection->setCurrentIndex(index,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_dbgrid1->scrollTo(index, QAbstractItemView::EnsureVisible);
+    }
+    m_syncing = false;
+}
+
+void DataSheet::current_row_changed(int row) {
+    if (m_syncing || !m_live) return;
+    DataControl& data1 = m_window.data1();
+    const Recordset* displayed = data1.recordset();
+    try {
+        if (!displayed || displayed->absolute_position() == row) return;
+    } catch (const EngineError&) {
+        return;
+    }
+    m_moving_data1 = true;
+    const bool moved = data1.move_to(row);
+    m_moving_data1 = false;
+    if (!moved) {
+        // The record could not be left (its edit was refused): the sheet goes back to it
+        // once the click that moved it is done.
+        QTimer::singleShot(0, this, [this] { select_current_row(); });
+    }
+}
+
+void DataSheet::before_cell_write() {
+    // Edits typed into the header boxes go into the record before the cell's value does.
+    m_window.data1().update_record();
+}
+
+void DataSheet::row_written(int row) {
+    DataControl& data1 = m_window.data1();
+    const Recordset* displayed = data1.recordset();
+    try {
+        if (!displayed || displayed->absolute_position() != row) return;
+    } catch (const EngineError&) {
+        return;
+    }
+    // The record view shows the current record again, as written.
+    data1.move_to(row);
+}
+
+void DataSheet::write_refused(int row, const QString& field, const QString& text, int,
+                              const QString& description) {
+    const QPersistentModelIndex index(m_model->index(row, m_model->fields().indexOf(field)));
+    // After the editor has closed: a message box inside the commit would take the focus
+    // from the editor and commit it again.
+    QTimer::singleShot(0, this, [this, index, field, text, description] {
+        m_window.prompts().message_box(
+            QStringLiteral("「%1」に入力した値を保存できませんでした。").arg(field) + QChar(13) +
+                description + QChar(13) +
+                QStringLiteral("レコードは変更されていません。値を直して入力し直してください。"),
+            box_style::exclamation);
+        if (!index.isValid() || !m_live) return;
+        m_dbgrid1->setCurrentIndex(index);
+        m_delegate->set_refused_text(index, text);
+        m_dbgrid1->edit(index);
+    });
+}
+
+QList<int> DataSheet::selected_rows() const {
+    QList<int> rows;
+    if (!m_live) return rows;
+    QSet<int> seen;
+    for (const QItemSelectionRange& range : m_dbgrid1->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            if (!seen.contains(row)) {
+                seen.insert(row);
+                rows.append(row);
+            }
+    return rows;
+}
+
+int DataSheet::selected_row_count() const {
+    if (!m_live) return 0;
+    int count = 0;
+    for (const QItemSelectionRange& range : m_dbgrid1->selectionModel()->selection())
+        count += range.height();
+    return count;
+}
+
+std::vector<int64_t> DataSheet::selected_bookmarks() const {
+    std::vector<int64_t> bookmarks;
+    for (int row : selected_rows()) {
+        const int64_t bookmark = m_model->bookmark_at(row);
+        if (bookmark >= 0) bookmarks.push_back(bookmark);
+    }
+    return bookmarks;
+}
+
+bool DataSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_dbgrid1) {
+        // The sheet's own visibility, whatever the window's.
+        if (event->type() == QEvent::ShowToParent) set_live(true);
+        if (event->type() == QEvent::HideToParent) set_live(false);
+    } else if (watched == m_dbgrid1->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton && selected_row_count() > 0)
+            m_window.menus()
+                .menu(QStringLiteral("menu_pop"))
+                ->popup(mouse->globalPosition().toPoint());
+    }
+    return false;
 }
 
 }  // namespace tobrin

@@ -1,27 +1,79 @@
 #pragma once
 // The data sheet DBGrid1 of the Log window: the displayed set as a table in the body box's
 // place, its column widths, its context menu, the sort order and the font sizes.
+//
+// The sheet shows the record set of the navigation control Data1 and follows its current
+// record; choosing a row makes that record current, so the record view follows the sheet.
+// While the sheet is hidden it holds no rows at all.
+#include <QList>
 #include <QObject>
+#include <QPersistentModelIndex>
+#include <cstdint>
+#include <vector>
 
+class QFont;
 class QTableView;
 
 namespace tobrin {
 
 class LogWindow;
+class RecordSetModel;
+class SortCommands;
+class FontCommands;
+class CellDelegate;
 struct LogWindowLayout;
 
 class DataSheet : public QObject {
     Q_OBJECT
   public:
     explicit DataSheet(LogWindow& window);
+    ~DataSheet() override;
 
     QTableView* dbgrid1() const { return m_dbgrid1; }
+    RecordSetModel& model() const { return *m_model; }
+    SortCommands& sort_commands() const { return *m_sort; }
+    FontCommands& font_commands() const { return *m_fonts; }
 
     void apply_layout(const LogWindowLayout& layout);
 
+    // Step of the Activate handler: each column's width from SettingRec.DBGlidwidth (the
+    // unsaved 1500 gives ID 720 and 内容 8895), ID locked, Flg hidden, others at least 180.
+    void apply_column_widths();
+
+    // The sheet's font (the font commands set it); rows take the font's height.
+    void set_font(const QFont& font);
+
+    // Rows selected in the sheet, in the order they were selected, and their bookmarks.
+    QList<int> selected_rows() const;
+    int selected_row_count() const;
+    std::vector<int64_t> selected_bookmarks() const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    friend class CellDelegate;
+
+    void set_live(bool live);
+    void follow_data1();
+    void select_current_row();
+    void current_row_changed(int row);
+    void column_resized(int column, int new_size);
+    void before_cell_write();
+    void row_written(int row);
+    void write_refused(int row, const QString& field, const QString& text, int number,
+                       const QString& description);
+
     LogWindow& m_window;
     QTableView* m_dbgrid1;
+    RecordSetModel* m_model;
+    CellDelegate* m_delegate;
+    SortCommands* m_sort;
+    FontCommands* m_fonts;
+    bool m_live = false;             // the sheet is shown and holds Data1's record set
+    bool m_syncing = false;          // the sheet itself is moving its current row
+    bool m_moving_data1 = false;     // a row chosen in the sheet is becoming current
+    bool m_applying_widths = false;  // widths set by the program, not by the user
 };
 
 }  // namespace tobrin

@@ -1,0 +1,80 @@
+#include "logwin/ui/font_commands.h"
+
+#include <QAction>
+#include <QFontDialog>
+#include <QTableView>
+#include <QTextEdit>
+
+#include "logwin/font_sizes.h"
+#include "logwin/ui/data_sheet.h"
+#include "logwin/ui/log_menus.h"
+#include "logwin/ui/log_toolbar.h"
+#include "logwin/ui/log_window.h"
+#include "logwin/ui/record_view.h"
+
+namespace tobrin {
+
+FontCommands::FontCommands(LogWindow& window) : QObject(&window), m_window(window) {
+    LogMenus& menus = window.menus();
+    for (const FontSizeCommand& command : font_size_commands()) {
+        const int choice = command.choice;
+        connect_click(menus.action(QString::fromUtf8(command.menu)),
+                      [this, choice] { set_font_size(choice); });
+    }
+    connect_click(menus.action(QStringLiteral("menu_font")), [this] { menu_font_click(); });
+    m_font_dialog = [this](const QFont& preset) -> std::optional<QFont> {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, preset, &m_window);
+        if (!ok) return std::nullopt;
+        return font;
+    };
+}
+
+void FontCommands::set_font_size(int choice) {
+    LogMenus& menus = m_window.menus();
+    LogToolbar& toolbar = m_window.toolbar();
+    for (const FontSizeCommand& command : font_size_commands()) {
+        toolbar.set_pressed(QString::fromUtf8(command.key), false);
+        menus.action(QString::fromUtf8(command.menu))->setChecked(false);
+    }
+    menus.action(QStringLiteral("menu_font"))->setChecked(choice == font_choice::dialog);
+    const AppState& state = m_window.state();
+    const std::optional<int> size =
+        font_size_for(choice, state.font_large, state.font_mid, state.font_small);
+    if (!size) return;
+    for (const FontSizeCommand& command : font_size_commands()) {
+        if (command.choice != choice) continue;
+        toolbar.set_pressed(QString::fromUtf8(command.key), true);
+        menus.action(QString::fromUtf8(command.menu))->setChecked(true);
+    }
+    apply([size = *size](QFont& font) { font.setPointSize(size); });
+}
+
+void FontCommands::menu_font_click() {
+    set_font_size(font_choice::dialog);
+    const QTextEdit* body = m_window.record_view().rich_text_box1();
+    // The selection's own properties over the box's font.
+    const QFont preset = body->currentCharFormat().font().resolve(body->font());
+    const std::optional<QFont> chosen = m_font_dialog(preset);
+    if (!chosen) return;
+    apply([&chosen](QFont& font) {
+        font.setFamily(chosen->family());
+        if (!chosen->families().isEmpty()) font.setFamilies(chosen->families());
+        font.setPointSizeF(chosen->pointSizeF());
+        font.setBold(chosen->bold());
+        font.setItalic(chosen->italic());
+    });
+}
+
+void FontCommands::apply(const std::function<void(QFont&)>& change) {
+    QTextEdit* body = m_window.record_view().rich_text_box1();
+    QFont body_font = body->font();
+    change(body_font);
+    body->setFont(body_font);
+    DataSheet& sheet = m_window.data_sheet();
+    QFont grid_font = sheet.dbgrid1()->font();
+    change(grid_font);
+    sheet.set_font(grid_font);
+}
+
+}  // namespace tobrin
