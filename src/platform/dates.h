@@ -1,6 +1,6 @@
 #pragma once
 // The old run time's date conversion and formatting, so that every part of the program
-// gets the same answers. A date is a QDateTime with Qt::UTC as its time spec, used as a
+// gets the same answers. A date is a QDateTime with the time zone Qt::UTC, used as a
 // plain calendar date and wall-clock time (no time zone, no daylight saving).
 #include <QDate>
 #include <QDateTime>
@@ -9,7 +9,7 @@
 
 namespace tobrin {
 
-// A date value (time spec UTC); invalid parts, or a year outside 100–9999, give an invalid
+// A date value (time zone UTC); invalid parts, or a year outside 100–9999, give an invalid
 // QDateTime.
 QDateTime make_date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 

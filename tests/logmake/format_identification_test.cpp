@@ -96,7 +96,7 @@ class FormatIdentificationTest : public QObject {
         for (const QString& f : formats) {
             const QStringList parts = f.split(QLatin1Char('|'));
             ids << add_format(
-                *db, FormatSpec{
+                *db, FormatRow{
                          field(parts[0]), field(parts[1]), {field(parts[2]), field(parts[3])}, {}});
         }
         const auto format_rs = db->open_recordset(QStringLiteral("format"), RecordsetType::Dynaset);

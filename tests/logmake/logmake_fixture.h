@@ -17,7 +17,7 @@ namespace name_id {
 constexpr int none = 1, number = 2, subject = 3, poster = 4, from = 5, date = 6, body = 7;
 }
 
-struct FormatSpec {
+struct FormatRow {
     QString name;
     QString name_frm;
     QStringList delimiters;  // 区切り0 … 区切り7 ("" = Null)
@@ -25,7 +25,7 @@ struct FormatSpec {
 };
 
 // The layout most tests use: "#number poster date(weekday) time" / "Subject: …" / body.
-inline FormatSpec board_format(const QString& name) {
+inline FormatRow board_format(const QString& name) {
     return {name,
             QString(),
             {QString(), QStringLiteral("#"), QStringLiteral(" "), QStringLiteral(" "),
@@ -41,17 +41,17 @@ inline QString board_message(const QString& number, const QString& poster, const
            QStringLiteral("\r\n");
 }
 
-inline int64_t add_format(Database& db, const FormatSpec& spec) {
+inline int64_t add_format(Database& db, const FormatRow& format) {
     const auto rs = db.open_recordset(QStringLiteral("format"), RecordsetType::Dynaset);
     rs->add_new();
-    if (!spec.name.isNull()) rs->set_value(QStringLiteral("name"), spec.name);
-    if (!spec.name_frm.isNull()) rs->set_value(QStringLiteral("nameFRM"), spec.name_frm);
-    for (int k = 0; k < spec.delimiters.size(); ++k)
-        if (!spec.delimiters[k].isEmpty())
-            rs->set_value(QStringLiteral("区切り%1").arg(k), spec.delimiters[k]);
-    for (int k = 0; k < spec.names.size(); ++k)
-        if (spec.names[k] != 0)
-            rs->set_value(QStringLiteral("名称%1").arg(k + 1), qint64(spec.names[k]));
+    if (!format.name.isNull()) rs->set_value(QStringLiteral("name"), format.name);
+    if (!format.name_frm.isNull()) rs->set_value(QStringLiteral("nameFRM"), format.name_frm);
+    for (int k = 0; k < format.delimiters.size(); ++k)
+        if (!format.delimiters[k].isEmpty())
+            rs->set_value(QStringLiteral("区切り%1").arg(k), format.delimiters[k]);
+    for (int k = 0; k < format.names.size(); ++k)
+        if (format.names[k] != 0)
+            rs->set_value(QStringLiteral("名称%1").arg(k + 1), qint64(format.names[k]));
     rs->update();
     return rs->last_modified();
 }
