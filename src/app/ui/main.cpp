@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
     QObject::connect(&signals_, &tobrin::TerminationSignals::termination_requested, &main_window,
                      &QWidget::close);
 
+    // A quit that bypasses the window (a session manager, a library) still saves.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &main_window, &QWidget::close);
+
     main_window.load();
     tobrin::show_log_window(main_window);
     main_window.show();

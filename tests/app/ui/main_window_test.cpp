@@ -3,6 +3,7 @@
 #include "app/ui/main_window.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +17,7 @@
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "app/ui/termination_signals.h"
+#include "logwin/ui/folder_tree.h"
 #include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_window.h"
 #include "platform/ui/twips.h"
@@ -56,7 +58,12 @@ void MainWindowTest::initTestCase() {
 void MainWindowTest::init() {
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
-    qputenv("TOBRIN_HOME", m_home->path().toLocal8Bit());
+    qputenv("TOBRIN_HOME", QFile::encodeName(m_home->path()));
+    // The template beside the program: the opening at start then creates and opens the
+    // default database in the data folder without asking anything.
+    const QString template_copy = m_home->filePath(QStringLiteral("Log.org"));
+    QVERIFY(QFile::copy(QStringLiteral(TOBRIN_TEMPLATE_PATH), template_copy));
+    QFile::setPermissions(template_copy, QFile::ReadOwner | QFile::WriteOwner);
     m_state = AppState();
 }
 
@@ -80,9 +87,13 @@ SettingRec MainWindowTest::reload_settings() {
 }
 
 QString MainWindowTest::database(const QString& name) {
-    const QString path = m_home->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot create %s", qPrintable(path));
+    QDir().mkpath(m_home->filePath(QStringLiteral("data")));
+    const QString path = m_home->filePath(QStringLiteral("data/") + name);
+    if (!QFile::exists(path)) {
+        if (!QFile::copy(QStringLiteral(TOBRIN_TEMPLATE_PATH), path))
+            qFatal("cannot create %s", qPrintable(path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
     return path;
 }
 
@@ -183,20 +194,23 @@ void MainWindowTest::shutdown_saves_settings_with_the_open_database_first() {
 
     const SettingRec saved = reload_settings();
     for (int i = 0; i < expected.size(); ++i)
-        QCOMPARE(saved.history[i], m_home->filePath(expected[i] + QStringLiteral(".mdb")));
+        QCOMPARE(saved.history[i], database(expected[i] + QStringLiteral(".mdb")));
     QCOMPARE(saved.history[int(expected.size())], QString());
     QCOMPARE(saved.treeDSP, 0);
     QCOMPARE(saved.treeWidth, 2400);
     QCOMPARE(saved.left, position.x());
     QCOMPARE(saved.top, position.y());
 
-    // The next start shows the tree hidden as it was left.
+    // The next start re-opens the database that was open and shows the tree as it was.
     AppState next;
     auto main = make_main_window(next);
     main->load();
     LogWindow* next_log = show_log_window(*main);
-    QCOMPARE(next.setting_rec.history[0], m_home->filePath(expected[0] + QStringLiteral(".mdb")));
+    QCOMPARE(next.setting_rec.history[0], database(expected[0] + QStringLiteral(".mdb")));
+    QCOMPARE(next.current_db_index, 0);
+    QCOMPARE(main->windowTitle(), QStringLiteral("Tobrin [ %1 ] ").arg(expected[0]));
     QVERIFY(!next_log->menus().action(QStringLiteral("menu_folder"))->isChecked());
+    QVERIFY(!next_log->folder_tree().is_shown());
 }
 
 void MainWindowTest::shutdown_closes_windows_outside_the_main_window() {
@@ -241,8 +255,8 @@ void MainWindowTest::termination_signal_runs_the_shutdown() {
 
     QTRY_VERIFY(!m_main->isVisible());
     const SettingRec saved = reload_settings();
-    QCOMPARE(saved.history[0], m_home->filePath(QStringLiteral("b.mdb")));
-    QCOMPARE(saved.history[1], m_home->filePath(QStringLiteral("a.mdb")));
+    QCOMPARE(saved.history[0], database(QStringLiteral("b.mdb")));
+    QCOMPARE(saved.history[1], database(QStringLiteral("a.mdb")));
 }
 
 QTEST_MAIN(MainWindowTest)
