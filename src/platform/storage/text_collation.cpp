@@ -14,7 +14,7 @@ namespace tobrin::storage {
 namespace {
 
 // ASCII folds one byte to one byte (letter case only); texts that are all ASCII are
-// folded and compared through this table without converting to UTF-16. The table is
+// folded through this table without converting to UTF-16. The table is
 // taken from fold_text itself so the two can never disagree; when some ASCII character
 // does not fold to a single ASCII character the fast path is left off.
 struct AsciiFold {
@@ -45,21 +45,8 @@ bool all_ascii(const unsigned char* text, int size) {
 }
 
 int collate(void*, int a_size, const void* a, int b_size, const void* b) {
-    const auto* x = static_cast<const unsigned char*>(a);
-    const auto* y = static_cast<const unsigned char*>(b);
-    const AsciiFold& fold = ascii_fold();
-    if (fold.usable && all_ascii(x, a_size) && all_ascii(y, b_size)) {
-        const int common = std::min(a_size, b_size);
-        for (int i = 0; i < common; ++i) {
-            const unsigned char fx = fold.map[x[i]];
-            const unsigned char fy = fold.map[y[i]];
-            if (fx != fy) return fx < fy ? -1 : 1;
-        }
-        return a_size == b_size ? 0 : (a_size < b_size ? -1 : 1);
-    }
-    const QString sa = QString::fromUtf8(static_cast<const char*>(a), a_size);
-    const QString sb = QString::fromUtf8(static_cast<const char*>(b), b_size);
-    return text_compare(sa.constData(), sa.size(), sb.constData(), sb.size());
+    return text_compare_utf8(static_cast<const char*>(a), a_size, static_cast<const char*>(b),
+                             b_size);
 }
 
 void fold_sql(sqlite3_context* context, int, sqlite3_value** arguments) {
