@@ -120,6 +120,10 @@ class StorageTableTest : public QObject {
         QTest::newRow("long past the end") << 50 << qint64(500) << -2;
         QTest::newRow("long before the start") << 50 << qint64(-51) << -1;
         QTest::newRow("from the Null keys into the dates") << 0 << qint64(40) << 40;
+        QTest::newRow("huge forward does not overflow")
+            << 50 << std::numeric_limits<qint64>::max() << -2;
+        QTest::newRow("huge backward does not overflow")
+            << 50 << std::numeric_limits<qint64>::min() << -1;
     }
 
     void long_moves_and_positions_agree_with_the_walk() {

@@ -42,9 +42,10 @@ std::optional<TableRecordset::Position> TableRecordset::fetch(
     std::string sql = "SELECT " + select_list() + " FROM " + table().quoted;
     if (!where.empty()) sql += " WHERE " + where;
     sql += " ORDER BY " + order(descending) + " LIMIT 1";
-    if (offset > 0) sql += " OFFSET " + std::to_string(offset);
+    if (offset > 0) sql += " OFFSET ?" + std::to_string(parameters.size() + 1);
     Statement statement(connection(), sql);
     statement.bind_all(parameters);
+    if (offset > 0) statement.bind(static_cast<int>(parameters.size()) + 1, offset);
     if (!statement.step()) return std::nullopt;
     Position position;
     position.row_id = statement.column_int64(0);
@@ -192,7 +193,9 @@ void TableRecordset::move(int64_t rows, std::optional<Bookmark> start) {
         go(at, rows > 0 ? 1 : -1);
         return;
     }
-    int64_t target = rank(base) + (base_exists || rows < 0 ? rows : rows - 1);
+    // From a deleted row, one step forward reaches the row that followed it.
+    int64_t target = rank(base) - (base_exists || rows < 0 ? 0 : 1);
+    if (__builtin_add_overflow(target, rows, &target)) target = rows > 0 ? INT64_MAX : INT64_MIN;
     if (target < 0) {
         go(std::nullopt, -1);
     } else if (target >= record_count()) {
