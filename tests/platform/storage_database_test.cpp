@@ -150,7 +150,9 @@ class StorageDatabaseTest : public QObject {
         // An exclusive lock keeps even the opening out.
         QCOMPARE(other.exec("COMMIT; BEGIN EXCLUSIVE; INSERT INTO ログ (題名) VALUES ('x');"),
                  SQLITE_OK);
-        QCOMPARE(error_number_of([&] { Database::open(path, 100); }), error_number::locked);
+        QCOMPARE(error_number_of([&] { Database::open(path, 100); }, &description),
+                 error_number::locked);
+        QVERIFY2(description.contains(QStringLiteral("開けません")), qPrintable(description));
         QCOMPARE(other.exec("ROLLBACK"), SQLITE_OK);
         rs->add_new();
         rs->set_value("題名", "ours");

@@ -75,6 +75,12 @@ sqlite3* open_database_file(const QString& path, int busy_timeout_ms) {
         sqlite3_close_v2(db);
         if (error.number() == error_number::not_a_database)
             throw not_a_database(path, error_description(error_number::not_a_database));
+        if (error.number() == error_number::locked)
+            throw EngineError(
+                error_number::locked,
+                QStringLiteral("ほかのプログラムがロックしているため、'%1' を開けません。"
+                               "しばらくしてからやり直してください。")
+                    .arg(QDir::toNativeSeparators(path)));
         throw error;
     }
     // Deleted messages are overwritten rather than left readable in the file. Measured on
