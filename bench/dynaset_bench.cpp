@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     report("shell_order_by_subject_s", shell_subject);
     report("sort_subject_ratio", ours_subject / shell_subject);
 
-    LogDatabaseSpec small;
+    LogDatabaseShape small;
     small.messages = 80'000;  // 8 boards: 10,000 messages each
     small.seed = 2;
     const QString small_path = generated_log_database(folder, small);

@@ -100,11 +100,11 @@ void check(sqlite3* db, int rc, const char* what) {
 
 }  // namespace
 
-GeneratedMessage generated_message(int64_t index, const LogDatabaseSpec& spec) {
-    Random r(spec.seed * 0x100000001B3ull + static_cast<uint64_t>(index));
+GeneratedMessage generated_message(int64_t index, const LogDatabaseShape& shape) {
+    Random r(shape.seed * 0x100000001B3ull + static_cast<uint64_t>(index));
     GeneratedMessage m;
-    m.bbs = 1 + static_cast<int>(index % spec.boards);
-    m.number = number_text(index / spec.boards + 1);
+    m.bbs = 1 + static_cast<int>(index % shape.boards);
+    m.number = number_text(index / shape.boards + 1);
     m.subject = std::string(r.pick(subject_heads)) + r.pick(subject_words) + r.pick(subject_tails);
     m.poster = r.pick(posters);
     m.from = "PCS" + number_text(r.below(100000), 5);
@@ -129,7 +129,7 @@ GeneratedMessage generated_message(int64_t index, const LogDatabaseSpec& spec) {
     return m;
 }
 
-void fill_log_database(const QString& path, const LogDatabaseSpec& spec) {
+void fill_log_database(const QString& path, const LogDatabaseShape& shape) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
         SQLITE_OK)
@@ -161,8 +161,8 @@ void fill_log_database(const QString& path, const LogDatabaseSpec& spec) {
                   "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 0)",
                   -1, &insert, nullptr),
               "prepare");
-        for (int64_t i = 1; i <= spec.messages; ++i) {
-            const GeneratedMessage m = generated_message(i, spec);
+        for (int64_t i = 1; i <= shape.messages; ++i) {
+            const GeneratedMessage m = generated_message(i, shape);
             sqlite3_bind_int64(insert, 1, i);
             sqlite3_bind_int(insert, 2, m.bbs);
             sqlite3_bind_text(insert, 3, m.number.data(), int(m.number.size()), SQLITE_STATIC);
@@ -184,16 +184,16 @@ void fill_log_database(const QString& path, const LogDatabaseSpec& spec) {
     sqlite3_close(db);
 }
 
-QString generated_log_database(const QString& folder, const LogDatabaseSpec& spec) {
+QString generated_log_database(const QString& folder, const LogDatabaseShape& shape) {
     const QString path = QDir(folder).filePath(
-        QStringLiteral("log_%1_%2_%3.mdb").arg(spec.messages).arg(spec.boards).arg(spec.seed));
+        QStringLiteral("log_%1_%2_%3.mdb").arg(shape.messages).arg(shape.boards).arg(shape.seed));
     if (QFile::exists(path)) return path;
     const QString partial = path + QStringLiteral(".partial");
     QFile::remove(partial);
     if (!QFile::copy(QStringLiteral(TOBRIN_TEMPLATE_PATH), partial))
         throw std::runtime_error("cannot copy the template (was Log.org built?)");
     QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);
-    fill_log_database(partial, spec);
+    fill_log_database(partial, shape);
     if (!QFile::rename(partial, path))
         throw std::runtime_error("cannot rename " + partial.toStdString());
     return path;

@@ -8,25 +8,25 @@
 
 namespace tobrin::bench {
 
-struct LogDatabaseSpec {
+struct LogDatabaseShape {
     int64_t messages = 1'000'000;
     int boards = 8;
     uint64_t seed = 1;
 };
 
-// One generated message; the same index and spec always give the same message.
+// One generated message; the same index and shape always give the same message.
 struct GeneratedMessage {
     int bbs = 1;
     std::string number, subject, poster, from, date, body;  // UTF-8; date as stored
 };
-GeneratedMessage generated_message(int64_t index, const LogDatabaseSpec& spec);
+GeneratedMessage generated_message(int64_t index, const LogDatabaseShape& shape);
 
-// Adds spec.messages messages to an existing log database (a template copy), in one
+// Adds shape.messages messages to an existing log database (a template copy), in one
 // transaction with the date index built at the end. IDs are 1 … messages.
-void fill_log_database(const QString& path, const LogDatabaseSpec& spec);
+void fill_log_database(const QString& path, const LogDatabaseShape& shape);
 
-// A log database holding the spec's messages in folder: generated the first time (into a
+// A log database holding the shape's messages in folder: generated the first time (into a
 // temporary name, renamed when complete), the cached file afterwards.
-QString generated_log_database(const QString& folder, const LogDatabaseSpec& spec = {});
+QString generated_log_database(const QString& folder, const LogDatabaseShape& shape = {});
 
 }  // namespace tobrin::bench
