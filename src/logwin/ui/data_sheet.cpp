@@ -124,6 +124,9 @@ DataSheet::DataSheet(LogWindow& window)
     columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setMinimumSectionSize(1);
     columns->setStretchLastSection(false);
+    // Fitting a column to its contents (a double click on its edge) measures the rows on
+    // screen only, not a thousand rows read for it.
+    columns->setResizeContentsPrecision(0);
     set_font(m_dbgrid1->font());
 
     m_delegate = new CellDelegate(*this, m_dbgrid1);

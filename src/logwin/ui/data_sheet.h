@@ -7,7 +7,6 @@
 // While the sheet is hidden it holds no rows at all.
 #include <QList>
 #include <QObject>
-#include <QPersistentModelIndex>
 #include <cstdint>
 #include <vector>
 
