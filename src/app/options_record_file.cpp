@@ -1,10 +1,10 @@
 #include "app/options_record_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include "app/settings_encoding.h"
+#include "platform/text_file.h"
 
 namespace tobrin {
 
@@ -111,14 +111,7 @@ bool write_options_file(const QString& path, const OptionRec& option_rec) {
         const QByteArray old_bytes = old_file.readAll();
         if (old_bytes.size() > bytes.size()) bytes += old_bytes.mid(bytes.size());
     }
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);  // a folder that allows no new file: write in place
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return write_file_replacing(path, bytes);
 }
 
 }  // namespace tobrin

@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 #include <limits>
 
 #include "app/settings_encoding.h"
+#include "platform/text_file.h"
 
 namespace tobrin {
 
@@ -69,14 +69,7 @@ bool read_settings_text_file(const QString& path, SettingRec& setting_rec) {
 
 bool write_settings_text_file(const QString& path, const SettingRec& setting_rec) {
     const QByteArray bytes = encode_settings_text(setting_rec);
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);  // a folder that allows no new file: write in place
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return write_file_replacing(path, bytes);
 }
 
 }  // namespace tobrin

@@ -88,21 +88,25 @@ SwitchResult switch_database(DatabaseChoice& choice, QString& path) {
 
     // The database that was open before comes back, so the window is not left without one.
     result.outcome = SwitchOutcome::Failed;
+    result.previous_reopened = reopen_previous(choice, previous);
+    return result;
+}
+
+bool reopen_previous(DatabaseChoice& choice, const QString& previous) {
+    History& history = choice.settings.history;
     choice.current_db_index = -1;
     history_mark_current(choice.current_db_index, 0, choice.history_menu);
-    if (previous.isEmpty()) return result;
+    if (previous.isEmpty()) return false;
     for (int i = 0; i < history_size; ++i) {
         if (history[i] != previous) continue;
         history_mark_current(choice.current_db_index, i + 1, choice.history_menu);
-        if (choice.open_database(history[i]) == 0) {
-            result.previous_reopened = true;
-        } else {
-            history_remove(history, choice.current_db_index, history[i], choice.history_menu);
-            choice.current_db_index = -1;
-        }
-        break;
+        if (choice.open_database(history[i]) == 0) return true;
+        const QString lost = history[i];  // a copy: the removal shifts the slots
+        history_remove(history, choice.current_db_index, lost, choice.history_menu);
+        choice.current_db_index = -1;
+        return false;
     }
-    return result;
+    return false;
 }
 
 }  // namespace tobrin

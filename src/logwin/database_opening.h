@@ -50,6 +50,11 @@ struct SwitchResult {
 // before is opened again.
 SwitchResult switch_database(DatabaseChoice& choice, QString& path);
 
+// After a failed opening: opens again the database that was open before, found by its path
+// (a removal may have moved it up a slot). true when it is open; otherwise no entry is
+// current and, when it cannot be opened either, it is dropped from the history.
+bool reopen_previous(DatabaseChoice& choice, const QString& previous);
+
 // The message of a path whose extension is not ".mdb".
 QString wrong_extension_message(const QString& path);
 

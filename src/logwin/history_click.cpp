@@ -21,21 +21,7 @@ HistoryClickResult history_entry_click(DatabaseChoice& choice, int k) {
     const QString failed = history[k - 1];
     history_remove(history, choice.current_db_index, failed, choice.history_menu);
 
-    choice.current_db_index = -1;
-    history_mark_current(choice.current_db_index, 0, choice.history_menu);
-    if (previous.isEmpty()) return result;
-    for (int i = 0; i < history_size; ++i) {
-        if (history[i] != previous) continue;
-        history_mark_current(choice.current_db_index, i + 1, choice.history_menu);
-        if (choice.open_database(history[i]) == 0) {
-            result.previous_reopened = true;
-        } else {
-            const QString lost = history[i];
-            history_remove(history, choice.current_db_index, lost, choice.history_menu);
-            choice.current_db_index = -1;
-        }
-        break;
-    }
+    result.previous_reopened = reopen_previous(choice, previous);
     return result;
 }
 

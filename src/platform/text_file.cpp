@@ -153,14 +153,22 @@ bool write_text_file_cp932(const QString& path, const QString& text, QString* er
             i += n - 1;
         }
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("ファイル %1 に書き込めませんでした。(%2)")
-                         .arg(path, file.errorString());
+    if (!write_file_replacing(path, bytes)) {
+        if (error) *error = QStringLiteral("ファイル %1 に書き込めませんでした。").arg(path);
         return false;
     }
     return true;
+}
+
+bool write_file_replacing(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 }  // namespace tobrin

@@ -16,6 +16,10 @@ bool read_text_file(const QString& path, QString* text);
 // Makes every line end CR LF (a lone LF or a lone CR becomes CR LF).
 QString normalise_line_ends(const QString& text);
 
+// Replaces the file's content by bytes in one step, so a failure midway leaves the old file;
+// in a folder that allows no new file it writes in place. false when it cannot be written.
+bool write_file_replacing(const QString& path, const QByteArray& bytes);
+
 // Writes the text in code page 932, replacing the file only once all is written. Fails
 // (false, the old file untouched) when a character cannot be held or the file cannot be
 // written; *error then says which in Japanese, naming the character and its line.
