@@ -290,6 +290,79 @@ class StorageTableTest : public QObject {
         t->move_next();
         QVERIFY(t->eof());  // the row is now the last in date order
     }
+
+    void a_seek_that_finds_nothing_is_past_the_end() {
+        auto t = m_db->open_recordset("ログ", RecordsetType::Table);
+        t->set_index("投稿日");
+        t->seek("=", QVariant("2030/01/01"));
+        QVERIFY(t->no_match());
+        QVERIFY(t->eof());
+        QVERIFY(!t->bof());
+        t->move_previous();  // from past the end, the last row in key order
+        QCOMPARE(t->bookmark(), expected_order().last());
+
+        exec_sql(m_path, "DELETE FROM ログ");
+        t->seek("=", QVariant("1999/05/08 10:00"));
+        QVERIFY(t->no_match());
+        QVERIFY(t->eof());
+        QVERIFY(t->bof());
+        QCOMPARE(error_number_of([&] { t->move_previous(); }), error_number::no_current_record);
+    }
+
+    // Counters follow one another inside a transaction, whichever record set adds the rows,
+    // and after a rollback or another program's rows the next one is read again.
+    void counters_stay_unique_across_record_sets_transactions_and_programs() {
+        auto t = m_db->open_recordset("ログ", RecordsetType::Table);
+        auto other = m_db->open_recordset("ログ", RecordsetType::Dynaset);
+        const auto add = [](Recordset& rs) {
+            rs.add_new();
+            const qint64 counter = rs.value("ID").toLongLong();
+            rs.set_value("BBS", 5);
+            rs.update();
+            return counter;
+        };
+        m_db->begin_trans();
+        QCOMPARE(add(*t), row_count + 1);
+        QCOMPARE(add(*t), row_count + 2);
+        QCOMPARE(add(*other), row_count + 3);
+        QCOMPARE(add(*t), row_count + 4);
+        m_db->rollback();
+        m_db->begin_trans();
+        QCOMPARE(add(*t), row_count + 1);
+        m_db->commit_trans();
+
+        exec_sql(m_path, QStringLiteral("INSERT INTO ログ (ID, BBS) VALUES (%1, 7)")
+                             .arg(row_count + 2));
+        m_db->begin_trans();
+        QCOMPARE(add(*t), row_count + 3);
+        m_db->commit_trans();
+        QCOMPARE(t->record_count(), row_count + 3);
+    }
+
+    // Bodies are read only when asked for, and always those of the current row.
+    void bodies_are_those_of_the_current_row() {
+        exec_sql(m_path, "UPDATE ログ SET 内容 = '本文 ' || ID");
+        auto t = m_db->open_recordset("ログ", RecordsetType::Table);
+        t->set_index("投稿日");
+        t->seek("=", QVariant("1999/05/08 10:00"));
+        const Bookmark first = t->bookmark();
+        t->move_next();
+        const Bookmark second = t->bookmark();
+        QCOMPARE(t->value("内容").toString(), QStringLiteral("本文 %1").arg(second));
+        t->move_previous();
+        QCOMPARE(t->value("内容").toString(), QStringLiteral("本文 %1").arg(first));
+        // Editing another field keeps the body; an edited body is read back as written.
+        t->edit();
+        t->set_value("題名", "changed");
+        t->update();
+        QCOMPARE(t->value("内容").toString(), QStringLiteral("本文 %1").arg(first));
+        t->edit();
+        QCOMPARE(t->value("内容").toString(), QStringLiteral("本文 %1").arg(first));
+        t->set_value("内容", "新しい本文");
+        t->update();
+        QCOMPARE(t->value("内容").toString(), QStringLiteral("新しい本文"));
+        QCOMPARE(t->value("題名").toString(), QStringLiteral("changed"));
+    }
 };
 
 QTEST_GUILESS_MAIN(StorageTableTest)

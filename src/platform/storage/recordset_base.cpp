@@ -13,12 +13,21 @@ namespace tobrin::storage {
 RecordsetBase::RecordsetBase(std::shared_ptr<Connection> connection,
                              std::shared_ptr<const TableSchema> table)
     : m_connection(std::move(connection)), m_table(std::move(table)) {
-    std::string columns;
-    for (const std::string& quoted : m_table->quoted_fields) {
-        if (!columns.empty()) columns += ", ";
-        columns += quoted;
+    const auto& fields = m_table->fields;
+    m_long_sql.resize(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const std::string& quoted = m_table->quoted_fields[i];
+        if (fields[i].type == FieldType::Memo) {
+            m_long_sql[i] = "SELECT " + quoted + " FROM " + m_table->quoted + " WHERE rowid = ?1";
+            continue;
+        }
+        if (!m_row_select_list.empty()) m_row_select_list += ", ";
+        m_row_select_list += quoted;
+        m_row_fields.push_back(static_cast<int>(i));
     }
-    m_select_row_sql = "SELECT " + columns + " FROM " + m_table->quoted + " WHERE rowid = ?1";
+    if (m_row_select_list.empty()) m_row_select_list = "NULL";
+    m_select_row_sql =
+        "SELECT " + m_row_select_list + " FROM " + m_table->quoted + " WHERE rowid = ?1";
 }
 
 Connection& RecordsetBase::connection() const {
@@ -51,19 +60,39 @@ bool RecordsetBase::load_row(int64_t row_id) const {
     Statement statement(c, m_select_row_sql);
     statement.bind(1, row_id);
     if (!statement.step()) return false;
-    const auto& fields = m_table->fields;
-    m_row.resize(fields.size());
-    for (size_t i = 0; i < fields.size(); ++i)
-        m_row[i] = read_column(statement.handle(), static_cast<int>(i), fields[i]);
-    m_row_id = row_id;
-    m_row_generation = c.generation();
-    m_row_cached = true;
+    cache_row(row_id, statement.handle(), 0);
     return true;
 }
 
-const std::vector<Value>& RecordsetBase::current_values() const {
+void RecordsetBase::cache_row(int64_t row_id, sqlite3_stmt* statement, int first_column) const {
+    const auto& fields = m_table->fields;
+    m_row.resize(fields.size());
+    m_row_has.assign(fields.size(), false);
+    int column = first_column;
+    for (const int field : m_row_fields) {
+        m_row[field] = read_column(statement, column++, fields[field]);
+        m_row_has[field] = true;
+    }
+    m_row_id = row_id;
+    m_row_generation = connection().generation();
+    m_row_cached = true;
+}
+
+const Value& RecordsetBase::current_value(int index) const {
     const std::optional<int64_t> row = current_row();
     if (!row || !load_row(*row)) throw EngineError(error_number::no_current_record);
+    if (!m_row_has[index]) {
+        Statement statement(connection(), m_long_sql[index]);
+        statement.bind(1, *row);
+        if (!statement.step()) throw EngineError(error_number::no_current_record);
+        m_row[index] = read_column(statement.handle(), 0, m_table->fields[index]);
+        m_row_has[index] = true;
+    }
+    return m_row[index];
+}
+
+const std::vector<Value>& RecordsetBase::current_values() const {
+    for (size_t i = 0; i < m_table->fields.size(); ++i) current_value(static_cast<int>(i));
     return m_row;
 }
 
@@ -73,7 +102,7 @@ Value RecordsetBase::value(const QString& field) const {
         connection();
         return m_buffer[index];
     }
-    return current_values()[index];
+    return current_value(index);
 }
 
 void RecordsetBase::set_value(const QString& field, const Value& value) {
@@ -91,6 +120,9 @@ void RecordsetBase::set_value(const QString& field, const Value& value) {
 
 int64_t RecordsetBase::next_counter_value() {
     Connection& c = connection();
+    if (m_next_counter && m_next_counter_generation == c.generation() &&
+        sqlite3_get_autocommit(c.db()) == 0)
+        return *m_next_counter;
     int64_t next = 0;
     {
         Statement statement(c, "SELECT max(rowid) FROM " + m_table->quoted);
@@ -123,12 +155,12 @@ void RecordsetBase::edit() {
     m_mode = EditMode::Edit;
 }
 
-void RecordsetBase::insert_row() {
-    Connection& c = connection();
+// The INSERT for the fields assigned so far, built once per combination.
+const std::string& RecordsetBase::insert_sql() {
+    const auto found = m_insert_sql.find(m_dirty);
+    if (found != m_insert_sql.end()) return found->second;
     std::string columns, marks;
-    std::vector<SqlValue> values;
-    const auto& fields = m_table->fields;
-    for (size_t i = 0; i < fields.size(); ++i) {
+    for (size_t i = 0; i < m_dirty.size(); ++i) {
         const bool counter = static_cast<int>(i) == m_table->rowid_field;
         if (!counter && !m_dirty[i]) continue;  // SQLite applies the schema's default
         if (!columns.empty()) {
@@ -137,16 +169,34 @@ void RecordsetBase::insert_row() {
         }
         columns += m_table->quoted_fields[i];
         marks += '?';
-        values.push_back(to_storage(m_buffer[i], fields[i]));
     }
-    const std::string sql = columns.empty() ? "INSERT INTO " + m_table->quoted + " DEFAULT VALUES"
-                                            : "INSERT INTO " + m_table->quoted + " (" + columns +
-                                                  ") VALUES (" + marks + ")";
-    Statement statement(c, sql);
-    statement.bind_all(values);
+    std::string sql = columns.empty() ? "INSERT INTO " + m_table->quoted + " DEFAULT VALUES"
+                                      : "INSERT INTO " + m_table->quoted + " (" + columns +
+                                            ") VALUES (" + marks + ")";
+    return m_insert_sql.emplace(m_dirty, std::move(sql)).first->second;
+}
+
+void RecordsetBase::insert_row() {
+    Connection& c = connection();
+    Statement statement(c, insert_sql());
+    const auto& fields = m_table->fields;
+    int parameter = 1;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const bool counter = static_cast<int>(i) == m_table->rowid_field;
+        if (!counter && !m_dirty[i]) continue;
+        statement.bind(parameter++, to_storage(m_buffer[i], fields[i]));
+    }
     statement.step();
     const int64_t row_id = sqlite3_last_insert_rowid(c.db());
     c.bump_generation();
+    // Inside a transaction this connection now holds the write lock, so the counter that
+    // follows is known without reading it again.
+    if (m_table->rowid_field >= 0 && sqlite3_get_autocommit(c.db()) == 0) {
+        m_next_counter = row_id + 1;
+        m_next_counter_generation = c.generation();
+    } else {
+        m_next_counter.reset();
+    }
     m_last_modified = row_id;
     m_mode = EditMode::None;
     row_added(row_id);
@@ -220,6 +270,7 @@ void RecordsetBase::close() {
     discard_edit();
     m_closed = true;
     m_row_cached = false;
+    m_next_counter.reset();
 }
 
 }  // namespace tobrin::storage

@@ -42,6 +42,10 @@ int declared_size(const QString& upper, int fallback) {
 }  // namespace
 
 int TableSchema::find_field(const QString& name) const {
+    // Callers nearly always spell the name as the file does; the exact comparison is a
+    // plain memory comparison, the case-insensitive one folds every character.
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].name == name) return static_cast<int>(i);
     for (size_t i = 0; i < fields.size(); ++i)
         if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
     return -1;

@@ -23,103 +23,130 @@ constexpr int64_t walk_limit = 32;
 TableRecordset::TableRecordset(std::shared_ptr<Connection> connection,
                                std::shared_ptr<const TableSchema> table)
     : RecordsetBase(std::move(connection), std::move(table)) {
+    build_queries();
     go(first(), 1);
 }
 
-std::string TableRecordset::select_list() const {
-    return keyed() ? "rowid, " + table().quoted_fields[m_key_field] : std::string("rowid");
-}
-
-std::string TableRecordset::order(bool descending) const {
-    const char* direction = descending ? " DESC" : " ASC";
-    if (!keyed()) return std::string("rowid") + direction;
-    return table().quoted_fields[m_key_field] + direction + ", rowid" + direction;
+void TableRecordset::build_queries() {
+    const std::string& t = table().quoted;
+    const std::string k = keyed() ? table().quoted_fields[m_key_field] : std::string("rowid");
+    const std::string select =
+        "SELECT rowid, " + (keyed() ? k : std::string("NULL")) + ", " + row_select_list() +
+        " FROM " + t;
+    const auto position = [&](const std::string& where, bool descending) {
+        const char* direction = descending ? " DESC" : " ASC";
+        std::string sql = select;
+        if (!where.empty()) sql += " WHERE " + where;
+        sql += " ORDER BY ";
+        if (keyed()) sql += k + direction + ", ";
+        return sql + "rowid" + direction + " LIMIT 1";
+    };
+    const auto count = [&](const std::string& where) {
+        return "SELECT count(*) FROM " + t + " WHERE " + where;
+    };
+    Queries& q = m_queries;
+    q.first = position({}, false);
+    q.last = position({}, true);
+    q.at_offset = q.first + " OFFSET ?1";
+    q.at_row = select + " WHERE rowid = ?1";
+    // Rows with a Null key come first in an index; the comparison of row values leaves them
+    // out, so they are walked by row id on their own.
+    if (keyed()) {
+        q.after = position("(" + k + ", rowid) > (?1, ?2)", false);
+        q.after_null = position(k + " IS NULL AND rowid > ?1", false);
+        q.after_nulls_end = position(k + " IS NOT NULL", false);
+        q.before = position("(" + k + ", rowid) < (?1, ?2)", true);
+        q.before_null = position(k + " IS NULL AND rowid < ?1", true);
+        q.before_nulls_end = position(k + " IS NULL", true);
+        q.count_before = count("(" + k + ", rowid) < (?1, ?2)");
+        q.count_before_null = count(k + " IS NULL AND rowid < ?1");
+        q.count_nulls = count(k + " IS NULL");
+    } else {
+        q.after = position("rowid > ?1", false);
+        q.before = position("rowid < ?1", true);
+        q.count_before = count("rowid < ?1");
+    }
+    // Seeking backwards finds the last row in index order that satisfies the comparison.
+    const char* operators[] = {" = ?1", " >= ?1", " > ?1", " <= ?1", " < ?1"};
+    for (int i = 0; i < 5; ++i) q.seek[i] = position(k + operators[i], i >= 3);
 }
 
 std::optional<TableRecordset::Position> TableRecordset::fetch(
-    const std::string& where, const std::vector<SqlValue>& parameters, bool descending,
-    int64_t offset) const {
-    std::string sql = "SELECT " + select_list() + " FROM " + table().quoted;
-    if (!where.empty()) sql += " WHERE " + where;
-    sql += " ORDER BY " + order(descending) + " LIMIT 1";
-    if (offset > 0) sql += " OFFSET ?" + std::to_string(parameters.size() + 1);
+    const std::string& sql, const std::vector<SqlValue>& parameters) const {
     Statement statement(connection(), sql);
     statement.bind_all(parameters);
-    if (offset > 0) statement.bind(static_cast<int>(parameters.size()) + 1, offset);
     if (!statement.step()) return std::nullopt;
     Position position;
     position.row_id = statement.column_int64(0);
     if (keyed()) position.key = statement.column_value(1);
+    cache_row(position.row_id, statement.handle(), 2);
     return position;
+}
+
+int64_t TableRecordset::count(const std::string& sql,
+                              const std::vector<SqlValue>& parameters) const {
+    Statement statement(connection(), sql);
+    statement.bind_all(parameters);
+    statement.step();
+    return statement.column_int64(0);
 }
 
 std::optional<TableRecordset::Position> TableRecordset::first() const {
-    return fetch({}, {}, false);
+    return fetch(m_queries.first, {});
 }
 
-std::optional<TableRecordset::Position> TableRecordset::last() const { return fetch({}, {}, true); }
+std::optional<TableRecordset::Position> TableRecordset::last() const {
+    return fetch(m_queries.last, {});
+}
 
-// Rows with a Null key come first in an index; the comparison of row values leaves them
-// out, so they are walked by row id on their own.
 std::optional<TableRecordset::Position> TableRecordset::after(const Position& from) const {
-    if (!keyed()) return fetch("rowid > ?1", {from.row_id}, false);
-    const std::string& k = table().quoted_fields[m_key_field];
+    if (!keyed()) return fetch(m_queries.after, {from.row_id});
     if (is_null(from.key)) {
-        if (auto next = fetch(k + " IS NULL AND rowid > ?1", {from.row_id}, false)) return next;
-        return fetch(k + " IS NOT NULL", {}, false);
+        if (auto next = fetch(m_queries.after_null, {from.row_id})) return next;
+        return fetch(m_queries.after_nulls_end, {});
     }
-    return fetch("(" + k + ", rowid) > (?1, ?2)", {from.key, from.row_id}, false);
+    return fetch(m_queries.after, {from.key, from.row_id});
 }
 
 std::optional<TableRecordset::Position> TableRecordset::before(const Position& from) const {
-    if (!keyed()) return fetch("rowid < ?1", {from.row_id}, true);
-    const std::string& k = table().quoted_fields[m_key_field];
-    if (is_null(from.key)) return fetch(k + " IS NULL AND rowid < ?1", {from.row_id}, true);
-    if (auto previous = fetch("(" + k + ", rowid) < (?1, ?2)", {from.key, from.row_id}, true))
-        return previous;
-    return fetch(k + " IS NULL", {}, true);
+    if (!keyed()) return fetch(m_queries.before, {from.row_id});
+    if (is_null(from.key)) return fetch(m_queries.before_null, {from.row_id});
+    if (auto previous = fetch(m_queries.before, {from.key, from.row_id})) return previous;
+    return fetch(m_queries.before_nulls_end, {});
 }
 
 int64_t TableRecordset::rank(const Position& at) const {
-    auto count = [&](const std::string& where, const std::vector<SqlValue>& parameters) {
-        Statement statement(connection(),
-                            "SELECT count(*) FROM " + table().quoted + " WHERE " + where);
-        statement.bind_all(parameters);
-        statement.step();
-        return statement.column_int64(0);
-    };
-    if (!keyed()) return count("rowid < ?1", {at.row_id});
-    const std::string& k = table().quoted_fields[m_key_field];
-    if (is_null(at.key)) return count(k + " IS NULL AND rowid < ?1", {at.row_id});
-    return count(k + " IS NULL", {}) + count("(" + k + ", rowid) < (?1, ?2)", {at.key, at.row_id});
+    if (!keyed()) return count(m_queries.count_before, {at.row_id});
+    if (is_null(at.key)) return count(m_queries.count_before_null, {at.row_id});
+    return count(m_queries.count_nulls, {}) + count(m_queries.count_before, {at.key, at.row_id});
 }
 
 std::optional<TableRecordset::Position> TableRecordset::position_of(int64_t row_id) const {
-    Statement statement(
-        connection(), "SELECT " + select_list() + " FROM " + table().quoted + " WHERE rowid = ?1");
-    statement.bind(1, row_id);
-    if (!statement.step()) return std::nullopt;
-    Position position;
-    position.row_id = row_id;
-    if (keyed()) position.key = statement.column_value(1);
-    return position;
+    return fetch(m_queries.at_row, {row_id});
 }
 
 void TableRecordset::go(const std::optional<Position>& position, int step) {
     m_current_deleted = false;
+    m_on_row = position.has_value();
     if (position) {
         m_position = *position;
-        m_on_row = true;
-        m_bof = m_eof = false;
         return;
     }
-    m_on_row = false;
-    if (!first()) {
-        m_bof = m_eof = true;
-    } else {
-        m_eof = step > 0;
-        m_bof = step < 0;
-    }
+    // Whether the other end is reached too (an empty table) is asked only when needed: a
+    // seek that finds nothing costs one query, not two.
+    m_off_row_step = step > 0 ? 1 : -1;
+}
+
+bool TableRecordset::table_empty() const { return !first(); }
+
+bool TableRecordset::past_end() const {
+    if (m_on_row) return false;
+    return m_off_row_step > 0 || table_empty();
+}
+
+bool TableRecordset::before_start() const {
+    if (m_on_row) return false;
+    return m_off_row_step < 0 || table_empty();
 }
 
 std::optional<int64_t> TableRecordset::current_row() const {
@@ -129,12 +156,12 @@ std::optional<int64_t> TableRecordset::current_row() const {
 
 bool TableRecordset::eof() const {
     connection();
-    return m_eof;
+    return past_end();
 }
 
 bool TableRecordset::bof() const {
     connection();
-    return m_bof;
+    return before_start();
 }
 
 void TableRecordset::move_first() {
@@ -154,14 +181,14 @@ void TableRecordset::move_last() {
 void TableRecordset::move_next() {
     connection();
     discard_edit();
-    if (m_eof) throw EngineError(error_number::no_current_record);
+    if (past_end()) throw EngineError(error_number::no_current_record);
     go(m_on_row ? after(m_position) : first(), 1);
 }
 
 void TableRecordset::move_previous() {
     connection();
     discard_edit();
-    if (m_bof) throw EngineError(error_number::no_current_record);
+    if (before_start()) throw EngineError(error_number::no_current_record);
     go(m_on_row ? before(m_position) : last(), -1);
 }
 
@@ -201,7 +228,7 @@ void TableRecordset::move(int64_t rows, std::optional<Bookmark> start) {
     } else if (target >= record_count()) {
         go(std::nullopt, 1);
     } else {
-        go(fetch({}, {}, false, target), 1);
+        go(fetch(m_queries.at_offset, {target}), 1);
     }
 }
 
@@ -216,7 +243,7 @@ void TableRecordset::set_absolute_position(int64_t position) {
     discard_edit();
     if (position < 0 || position >= record_count())
         throw EngineError(error_number::invalid_argument);
-    go(fetch({}, {}, false, position), 1);
+    go(fetch(m_queries.at_offset, {position}), 1);
 }
 
 int64_t TableRecordset::record_count() const {
@@ -295,6 +322,7 @@ void TableRecordset::set_index(const QString& index_name) {
     }
     m_key_field = key_field;
     m_index_set = !name.isEmpty();
+    build_queries();
     m_no_match = false;
     go(first(), 1);
 }
@@ -321,17 +349,14 @@ void TableRecordset::seek(const QString& comparison, const Value& key) {
         throw EngineError(error_number::cannot_evaluate,
                           QStringLiteral("キー '%1' はフィールド '%2' の値として評価できません。")
                               .arg(key.toString(), key_info.name));
-    const std::string k = keyed() ? table().quoted_fields[m_key_field] : std::string("rowid");
+    static const char* const operators[] = {"=", ">=", ">", "<=", "<"};
     const QString op = comparison.trimmed();
-    bool descending = false;
-    if (op == QLatin1String("<=") || op == QLatin1String("<"))
-        descending = true;
-    else if (op != QLatin1String("=") && op != QLatin1String(">=") && op != QLatin1String(">"))
+    int which = 0;
+    while (which < 5 && op != QLatin1String(operators[which])) ++which;
+    if (which == 5)
         throw EngineError(error_number::invalid_argument,
                           QStringLiteral("シークの比較 '%1' は使えません。").arg(comparison));
-    // Seeking backwards finds the last row in index order that satisfies the comparison.
-    const auto position =
-        fetch(k + " " + op.toStdString() + " ?1", {to_storage(converted, key_info)}, descending);
+    const auto position = fetch(m_queries.seek[which], {to_storage(converted, key_info)});
     m_no_match = !position;
     go(position, 1);
 }

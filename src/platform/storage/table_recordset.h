@@ -53,25 +53,40 @@ class TableRecordset : public RecordsetBase {
         SqlValue key;  // the index key of the row (unused in row id order)
     };
 
+    // The position queries of the current index, built when it is set. Each reads the row
+    // it lands on with its position, so the row that becomes current costs no second query.
+    struct Queries {
+        std::string first, last, at_offset;
+        std::string after, after_null, after_nulls_end;
+        std::string before, before_null, before_nulls_end;
+        std::string count_before, count_before_null, count_nulls;
+        std::string at_row;
+        std::string seek[5];  // =, >=, >, <=, <
+    };
+
     bool keyed() const { return m_key_field >= 0; }
-    std::string select_list() const;
-    std::string order(bool descending) const;
+    void build_queries();
     // Runs a one-row position query; nothing when it finds no row.
-    std::optional<Position> fetch(const std::string& where, const std::vector<SqlValue>& parameters,
-                                  bool descending, int64_t offset = 0) const;
+    std::optional<Position> fetch(const std::string& sql,
+                                  const std::vector<SqlValue>& parameters) const;
+    int64_t count(const std::string& sql, const std::vector<SqlValue>& parameters) const;
     std::optional<Position> first() const;
     std::optional<Position> last() const;
     std::optional<Position> after(const Position& from) const;
     std::optional<Position> before(const Position& from) const;
     int64_t rank(const Position& at) const;
     std::optional<Position> position_of(int64_t row_id) const;
-    // Makes the position current; nothing sets eof (step > 0) or bof (step < 0).
+    // Makes the position current; with none, the record set is past the end (step > 0) or
+    // before the start (step < 0), and at the other end too when the table is empty.
     void go(const std::optional<Position>& position, int step);
+    bool past_end() const;
+    bool before_start() const;
+    bool table_empty() const;
 
     bool m_index_set = false;
     int m_key_field = -1;  // -1: row id order
-    bool m_bof = true;
-    bool m_eof = true;
+    Queries m_queries;
+    int m_off_row_step = 1;  // with no current row: +1 past the end, -1 before the start
     bool m_on_row = false;
     Position m_position;
     bool m_current_deleted = false;
