@@ -32,7 +32,8 @@ double shell_seconds(const QString& path, const QString& sql) {
 }
 
 // What the log window does: the base set over the table, the displayed set opened from
-// it in the chosen order, moved to its last record.
+// it in the chosen order, moved to its last record and one back (a set in row id order
+// reads its ids only when it leaves its ends, so the step makes it read them all).
 double dynaset_seconds(const QString& path, const QString& sort) {
     return best_of(runs, [&] {
         auto db = Database::open(path);
@@ -40,6 +41,7 @@ double dynaset_seconds(const QString& path, const QString& sort) {
         base->set_sort(sort);
         auto shown = base->open_recordset();
         shown->move_last();
+        shown->move_previous();
         if (shown->record_count() == 0) throw std::runtime_error("empty set");
     });
 }

@@ -116,6 +116,72 @@ class StorageDynasetTest : public QObject {
         QCOMPARE(rs->value("ID").toLongLong(), 1);
     }
 
+    // A whole table in row id order knows its size and ends before it reads its ids; when
+    // it reads them they are the rows it had, whatever was written in between.
+    void a_whole_table_set_keeps_its_rows_until_requeried() {
+        auto rs = m_db->open_recordset("ログ");
+        QCOMPARE(rs->record_count(), 6);
+        exec_sql(m_path, "INSERT INTO ログ (ID, BBS) VALUES (7, 3)");
+        rs->move_last();
+        QCOMPARE(rs->value("ID").toLongLong(), 6);
+        QCOMPARE(rs->record_count(), 6);
+        QCOMPARE(rs->absolute_position(), 5);
+        rs->move_previous();
+        QCOMPARE(rs->value("ID").toLongLong(), 5);
+        QCOMPARE(ids_of(*rs), (QList<qint64>{1, 2, 3, 4, 5, 6}));
+        rs->requery();
+        QCOMPARE(rs->record_count(), 7);
+
+        // Rows deleted by another set while this one was at its first row are passed over.
+        auto shown = m_db->open_recordset("ログ");
+        QCOMPARE(shown->value("ID").toLongLong(), 1);
+        rs->move_last();
+        rs->delete_current();  // ID 7
+        rs->move_previous();
+        rs->delete_current();  // ID 6
+        shown->move_last();
+        QCOMPARE(shown->value("ID").toLongLong(), 5);
+        QCOMPARE(ids_of(*shown), (QList<qint64>{1, 2, 3, 4, 5}));
+    }
+
+    void a_set_in_descending_id_order_starts_at_the_newest_row() {
+        auto base = m_db->open_recordset("ログ");
+        base->set_sort("[ID] Desc");
+        auto rs = base->open_recordset();
+        QCOMPARE(rs->value("ID").toLongLong(), 6);
+        rs->move_last();
+        QCOMPARE(rs->value("ID").toLongLong(), 1);
+        QCOMPARE(rs->absolute_position(), 5);
+        rs->move_previous();
+        QCOMPARE(rs->value("ID").toLongLong(), 2);
+        QCOMPARE(rs->absolute_position(), 4);
+    }
+
+    // Sets of the same query read at the same state of the file share their ids; a row
+    // added through one set, or written by another program, never shows in a set that
+    // did not read it.
+    void sets_of_one_query_share_their_ids_but_not_their_changes() {
+        auto base = m_db->open_recordset("ログ");
+        base->set_sort("[題名]");
+        auto first = base->open_recordset();
+        auto second = base->open_recordset();
+        QCOMPARE(first->record_count(), 6);
+        const QList<qint64> read = ids_of(*second);
+        first->add_new();
+        first->set_value("題名", "aaa");
+        first->update();
+        QCOMPARE(first->record_count(), 7);
+        QCOMPARE(second->record_count(), 6);
+        QCOMPARE(ids_of(*second), read);
+        QCOMPARE(base->open_recordset()->record_count(), 7);
+
+        auto before = base->open_recordset();
+        QCOMPARE(before->record_count(), 7);
+        exec_sql(m_path, "INSERT INTO ログ (ID, 題名) VALUES (20, 'zzz')");
+        QCOMPARE(base->open_recordset()->record_count(), 8);
+        QCOMPARE(before->record_count(), 7);
+    }
+
     void an_empty_set_is_at_both_ends() {
         auto all = m_db->open_recordset("ログ");
         all->set_filter("[BBS] = 99");

@@ -51,6 +51,12 @@ void Connection::exec(const std::string& sql) {
     if (rc != SQLITE_OK) throw sqlite_error(handle, rc);
 }
 
+FileState Connection::file_state() {
+    Statement statement(*this, "PRAGMA data_version");
+    statement.step();
+    return {m_generation, statement.column_int64(0)};
+}
+
 std::shared_ptr<const TableSchema> Connection::schema(const QString& table) {
     db();
     const QString key = table.toCaseFolded();

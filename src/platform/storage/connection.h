@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/storage/read_cache.h"
 #include "platform/storage/sql_value.h"
 
 struct sqlite3;
@@ -42,6 +43,9 @@ class Connection {
     // connection, so record sets know when their cached row may be stale.
     uint64_t generation() const { return m_generation; }
     void bump_generation() { ++m_generation; }
+    // The generation with SQLite's data_version, which other connections' commits change.
+    FileState file_state();
+    ReadCache& read_cache() { return m_read_cache; }
 
     // Table layouts read from the file; names compared without regard to letter case.
     // EngineError 3078 for a table that does not exist.
@@ -54,6 +58,7 @@ class Connection {
     uint64_t m_generation = 0;
     std::unordered_map<std::string, sqlite3_stmt*> m_statements;
     std::map<QString, std::shared_ptr<const TableSchema>> m_schemas;
+    ReadCache m_read_cache;
 };
 
 // A cached statement bound for one use; reset and cleared when it goes out of scope.

@@ -46,10 +46,12 @@ void Dynaset::prepare_query() {
     // in order here is much cheaper than reading the table.
     m_by_row_id = row_id_order(keys, t);
     if (!m_by_row_id) sql += " ORDER BY " + compile_order(keys, t);
+    m_whole_table = m_criteria.isEmpty();
     m_sql = std::move(sql);
     m_parameters = std::move(parameters);
     m_no_match = false;
     m_loaded = false;
+    m_span.reset();
     m_rows = RowPositions();
 }
 
@@ -80,28 +82,91 @@ void sort_row_ids(std::vector<int64_t>& ids, bool descending) {
 
 }  // namespace
 
+std::shared_ptr<std::vector<int64_t>> Dynaset::query_ids(
+    const std::string& sql, const std::vector<SqlValue>& parameters) const {
+    Connection& c = connection();
+    const FileState state = c.file_state();
+    if (auto shared = c.read_cache().ids(sql, parameters, state)) return shared;
+    auto ids = std::make_shared<std::vector<int64_t>>();
+    {
+        Statement statement(c, sql);
+        statement.bind_all(parameters);
+        while (statement.step()) ids->push_back(statement.column_int64(0));
+    }
+    if (m_by_row_id) sort_row_ids(*ids, *m_by_row_id);
+    if (ids->capacity() > ids->size() + ids->size() / 8) ids->shrink_to_fit();
+    c.read_cache().keep_ids(sql, parameters, state, ids);
+    return ids;
+}
+
+namespace {
+
+RowIdSpan read_span(Connection& c, const std::string& table) {
+    RowIdSpan span;
+    {
+        Statement statement(c, "SELECT count(*) FROM " + table);
+        statement.step();
+        span.count = statement.column_int64(0);
+    }
+    if (span.count == 0) return span;
+    {
+        Statement statement(c, "SELECT rowid FROM " + table + " ORDER BY rowid LIMIT 1");
+        if (statement.step()) span.first = statement.column_int64(0);
+    }
+    Statement statement(c, "SELECT rowid FROM " + table + " ORDER BY rowid DESC LIMIT 1");
+    if (statement.step()) span.last = statement.column_int64(0);
+    return span;
+}
+
+}  // namespace
+
 // The ids are read when the set is first used rather than when it is opened, as the old
 // engine filled its dynasets: a base set that only serves to open others never reads them.
 void Dynaset::ensure_loaded() const {
     if (m_loaded) return;
     Connection& c = connection();
-    std::vector<int64_t> ids;
-    {
-        Statement statement(c, m_sql);
-        statement.bind_all(m_parameters);
-        while (statement.step()) ids.push_back(statement.column_int64(0));
-    }
-    if (m_by_row_id) sort_row_ids(ids, *m_by_row_id);
-    if (ids.capacity() > ids.size() + ids.size() / 8) ids.shrink_to_fit();
-    m_rows = RowPositions(std::move(ids));
-    m_loaded = true;
-    if (m_rows.size() > 0) {
-        m_index = 0;
-        m_bof = m_eof = false;
+    int64_t count = 0;
+    if (m_whole_table && m_by_row_id) {
+        const FileState state = c.file_state();
+        m_span = c.read_cache().span(table().quoted, state);
+        if (!m_span) {
+            m_span = read_span(c, table().quoted);
+            c.read_cache().keep_span(table().quoted, state, *m_span);
+        }
+        m_rows = RowPositions();
+        count = m_span->count;
     } else {
+        m_rows = RowPositions(query_ids(m_sql, m_parameters));
+        count = m_rows.size();
+    }
+    m_loaded = true;
+    m_index = count > 0 ? 0 : -1;
+    m_bof = m_eof = count == 0;
+}
+
+void Dynaset::read_ids() const {
+    ensure_loaded();
+    if (!m_span) return;
+    const RowIdSpan span = *m_span;
+    const bool at_last = span.count > 0 && m_index == span.count - 1 && !m_bof && !m_eof;
+    m_rows = RowPositions(
+        query_ids("SELECT rowid FROM " + table().quoted + " WHERE rowid <= ?1", {span.last}));
+    m_span.reset();
+    if (m_eof)
+        m_index = m_rows.size();
+    else if (m_bof)
+        m_index = -1;
+    else if (at_last)
+        m_index = m_rows.size() - 1;
+    if (m_rows.size() == 0) {
         m_index = -1;
         m_bof = m_eof = true;
     }
+}
+
+int64_t Dynaset::span_end(bool last) const {
+    const bool descending = m_by_row_id.value_or(false);
+    return last != descending ? m_span->last : m_span->first;
 }
 
 void Dynaset::ready() const {
@@ -110,15 +175,24 @@ void Dynaset::ready() const {
 }
 
 void Dynaset::add_new() {
-    // Loaded first, or the new row would be read with the others and appended again.
+    // Read first, or the new row would be read with the others and appended again.
     ready();
+    read_ids();
     RecordsetBase::add_new();
+}
+
+void Dynaset::delete_current() {
+    // Read first, so that the deleted row keeps its place among the others.
+    ready();
+    read_ids();
+    RecordsetBase::delete_current();
 }
 
 std::optional<int64_t> Dynaset::current_row() const {
     ensure_loaded();
-    if (m_bof || m_eof || m_index < 0 || m_index >= m_rows.size() || m_rows.is_deleted(m_index))
-        return std::nullopt;
+    if (m_bof || m_eof || m_index < 0) return std::nullopt;
+    if (spanned()) return span_end(m_index > 0);
+    if (m_index >= m_rows.size() || m_rows.is_deleted(m_index)) return std::nullopt;
     return m_rows.id(m_index);
 }
 
@@ -170,6 +244,15 @@ bool Dynaset::bof() const {
 void Dynaset::move_first() {
     ready();
     discard_edit();
+    if (spanned()) {
+        if (m_span->count == 0) throw EngineError(error_number::no_current_record);
+        if (load_row(span_end(false))) {
+            m_index = 0;
+            m_bof = m_eof = false;
+            return;
+        }
+        read_ids();  // deleted since: the next one in order
+    }
     if (m_rows.live_count() == 0) throw EngineError(error_number::no_current_record);
     land(m_rows.next_live(0), 1);
 }
@@ -177,12 +260,22 @@ void Dynaset::move_first() {
 void Dynaset::move_last() {
     ready();
     discard_edit();
+    if (spanned()) {
+        if (m_span->count == 0) throw EngineError(error_number::no_current_record);
+        if (load_row(span_end(true))) {
+            m_index = m_span->count - 1;
+            m_bof = m_eof = false;
+            return;
+        }
+        read_ids();
+    }
     if (m_rows.live_count() == 0) throw EngineError(error_number::no_current_record);
     land(m_rows.previous_live(m_rows.size() - 1), -1);
 }
 
 void Dynaset::move_next() {
     ready();
+    read_ids();
     discard_edit();
     if (m_eof) throw EngineError(error_number::no_current_record);
     land(m_rows.next_live(m_bof ? 0 : m_index + 1), 1);
@@ -190,6 +283,7 @@ void Dynaset::move_next() {
 
 void Dynaset::move_previous() {
     ready();
+    read_ids();
     discard_edit();
     if (m_bof) throw EngineError(error_number::no_current_record);
     land(m_rows.previous_live(m_eof ? m_rows.size() - 1 : m_index - 1), -1);
@@ -197,6 +291,7 @@ void Dynaset::move_previous() {
 
 void Dynaset::move(int64_t rows, std::optional<Bookmark> start) {
     ready();
+    read_ids();
     discard_edit();
     int64_t base_index;
     if (start) {
@@ -224,11 +319,13 @@ void Dynaset::move(int64_t rows, std::optional<Bookmark> start) {
 
 int64_t Dynaset::absolute_position() const {
     ready();
-    return current_row() ? m_rows.rank(m_index) : -1;
+    if (!current_row()) return -1;
+    return spanned() ? m_index : m_rows.rank(m_index);
 }
 
 void Dynaset::set_absolute_position(int64_t position) {
     ready();
+    read_ids();
     discard_edit();
     const int64_t index = m_rows.select(position);
     if (index < 0) throw EngineError(error_number::invalid_argument);
@@ -237,7 +334,7 @@ void Dynaset::set_absolute_position(int64_t position) {
 
 int64_t Dynaset::record_count() const {
     ready();
-    return m_rows.live_count();
+    return spanned() ? m_span->count : m_rows.live_count();
 }
 
 Bookmark Dynaset::bookmark() const {
@@ -249,6 +346,7 @@ Bookmark Dynaset::bookmark() const {
 
 void Dynaset::set_bookmark(Bookmark bookmark) {
     ready();
+    read_ids();
     discard_edit();
     const int64_t index = m_rows.find(bookmark, m_index);
     if (index < 0)
@@ -285,7 +383,7 @@ void Dynaset::requery() { prepare_query(); }
 
 bool Dynaset::find(const QString& criteria, int64_t from, int step) {
     Connection& c = connection();
-    ensure_loaded();
+    read_ids();
     discard_edit();
     const CompiledSql compiled = compile_criteria(criteria, table());
     std::vector<int64_t> matches;
@@ -317,21 +415,25 @@ bool Dynaset::find(const QString& criteria, int64_t from, int step) {
 
 bool Dynaset::find_first(const QString& criteria) {
     ready();
+    read_ids();
     return find(criteria, 0, 1);
 }
 
 bool Dynaset::find_last(const QString& criteria) {
     ready();
+    read_ids();
     return find(criteria, m_rows.size() - 1, -1);
 }
 
 bool Dynaset::find_next(const QString& criteria) {
     ready();
+    read_ids();
     return find(criteria, m_bof ? 0 : (m_eof ? m_rows.size() : m_index + 1), 1);
 }
 
 bool Dynaset::find_previous(const QString& criteria) {
     ready();
+    read_ids();
     return find(criteria, m_eof ? m_rows.size() - 1 : (m_bof ? -1 : m_index - 1), -1);
 }
 

@@ -4,8 +4,12 @@
 // (as the old engine filled its dynasets), and from then on they stay as they were read.
 // Fields are read by row id when a row becomes current. Rows added through it are
 // appended at the end until the next requery; deleted rows are skipped.
+// A set of a whole table in row id order knows its size and ends without its ids: they
+// are read only when a position other than the first or the last is needed, so the
+// first or last of a million messages is shown without reading a million ids.
 #include <QStringList>
 
+#include "platform/storage/read_cache.h"
 #include "platform/storage/recordset_base.h"
 #include "platform/storage/row_positions.h"
 #include "platform/storage/sql_value.h"
@@ -44,13 +48,14 @@ class Dynaset : public RecordsetBase {
     bool no_match() const override;
 
     void add_new() override;
+    void delete_current() override;
 
     void set_index(const QString& index_name) override;
     void seek(const QString& comparison, const Value& key) override;
 
     // Bytes held for the row ids (for the benchmarks).
     size_t key_memory_bytes() const {
-        ensure_loaded();
+        read_ids();
         return m_rows.memory_bytes();
     }
 
@@ -65,6 +70,15 @@ class Dynaset : public RecordsetBase {
     void prepare_query();
     void ensure_loaded() const;
     void ready() const;  // the connection checked and the rows loaded
+    // The ids themselves, for everything but the size and the two ends: the rows of the
+    // span as it was taken (up to its last id), rows deleted since left out.
+    void read_ids() const;
+    // The ids a query gives, in this set's order; shared with another set that read the
+    // same query while the file has not changed since.
+    std::shared_ptr<std::vector<int64_t>> query_ids(const std::string& sql,
+                                                    const std::vector<SqlValue>& parameters) const;
+    bool spanned() const { return m_span.has_value(); }
+    int64_t span_end(bool last) const;  // the first or last row id of the span in this order
 
     // Makes the first existing row from index on (in the direction step) current; rows
     // found deleted on the way are marked. Past either end sets eof or bof.
@@ -79,7 +93,9 @@ class Dynaset : public RecordsetBase {
     std::string m_sql;
     std::vector<SqlValue> m_parameters;
     std::optional<bool> m_by_row_id;  // row id order (descending?), sorted after reading
+    bool m_whole_table = false;        // no criteria: the set is every row of the table
     mutable bool m_loaded = false;
+    mutable std::optional<RowIdSpan> m_span;  // the ids not read yet: size and ends
     mutable RowPositions m_rows;
     mutable int64_t m_index = -1;
     mutable bool m_bof = true;

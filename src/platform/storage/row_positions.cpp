@@ -11,18 +11,19 @@ bool RowPositions::is_deleted(int64_t index) const {
 }
 
 void RowPositions::append(int64_t id) {
-    m_ids.push_back(id);
+    if (m_ids.use_count() > 1) m_ids = std::make_shared<std::vector<int64_t>>(*m_ids);
+    m_ids->push_back(id);
     if (!m_deleted.empty()) {
-        m_deleted.resize((m_ids.size() + 63) / 64, 0);
-        m_block_deleted.resize((m_ids.size() + block_bits - 1) / block_bits, 0);
+        m_deleted.resize((m_ids->size() + 63) / 64, 0);
+        m_block_deleted.resize((m_ids->size() + block_bits - 1) / block_bits, 0);
     }
 }
 
 void RowPositions::mark_deleted(int64_t index) {
     if (is_deleted(index)) return;
     if (m_deleted.empty()) {
-        m_deleted.assign((m_ids.size() + 63) / 64, 0);
-        m_block_deleted.assign((m_ids.size() + block_bits - 1) / block_bits, 0);
+        m_deleted.assign((m_ids->size() + 63) / 64, 0);
+        m_block_deleted.assign((m_ids->size() + block_bits - 1) / block_bits, 0);
     }
     m_deleted[index >> 6] |= uint64_t(1) << (index & 63);
     ++m_block_deleted[index / block_bits];
@@ -94,14 +95,14 @@ int64_t RowPositions::find(int64_t id, int64_t hint) const {
     const int64_t n = size();
     if (n == 0) return -1;
     hint = std::clamp<int64_t>(hint, 0, n - 1);
-    const auto begin = m_ids.begin();
-    if (auto it = std::find(begin + hint, m_ids.end(), id); it != m_ids.end()) return it - begin;
+    const auto begin = m_ids->begin();
+    if (auto it = std::find(begin + hint, m_ids->end(), id); it != m_ids->end()) return it - begin;
     if (auto it = std::find(begin, begin + hint, id); it != begin + hint) return it - begin;
     return -1;
 }
 
 size_t RowPositions::memory_bytes() const {
-    return m_ids.capacity() * sizeof(int64_t) + m_deleted.capacity() * sizeof(uint64_t) +
+    return m_ids->capacity() * sizeof(int64_t) + m_deleted.capacity() * sizeof(uint64_t) +
            m_block_deleted.capacity() * sizeof(uint32_t);
 }
 

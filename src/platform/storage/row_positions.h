@@ -1,21 +1,23 @@
 #pragma once
 // The row ids of a dynaset in its order, with rows deleted since the opening marked
 // rather than removed, so that positions of the other rows and bookmarks stay valid and
-// deleting a whole set one row at a time stays linear.
+// deleting a whole set one row at a time stays linear. The ids may be shared with other
+// sets of the same query; a set that appends copies them first.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tobrin::storage {
 
 class RowPositions {
   public:
-    RowPositions() = default;
-    explicit RowPositions(std::vector<int64_t> ids) : m_ids(std::move(ids)) {}
+    RowPositions() : m_ids(std::make_shared<std::vector<int64_t>>()) {}
+    explicit RowPositions(std::shared_ptr<std::vector<int64_t>> ids) : m_ids(std::move(ids)) {}
 
-    int64_t size() const { return static_cast<int64_t>(m_ids.size()); }  // deleted included
+    int64_t size() const { return static_cast<int64_t>(m_ids->size()); }  // deleted included
     int64_t live_count() const { return size() - m_deleted_count; }
-    int64_t id(int64_t index) const { return m_ids[index]; }
+    int64_t id(int64_t index) const { return (*m_ids)[index]; }
     bool is_deleted(int64_t index) const;
 
     void append(int64_t id);
@@ -36,7 +38,7 @@ class RowPositions {
 
   private:
     static constexpr int64_t block_bits = 4096;  // rows per deletion counter
-    std::vector<int64_t> m_ids;
+    std::shared_ptr<std::vector<int64_t>> m_ids;
     std::vector<uint64_t> m_deleted;        // one bit per row, allocated at the first delete
     std::vector<uint32_t> m_block_deleted;  // deleted rows per block
     int64_t m_deleted_count = 0;
