@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -33,6 +34,11 @@ namespace {
 double cpu_of(const rusage& usage) {
     return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
            usage.ru_stime.tv_usec / 1e6;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 double own_cpu_seconds() {
@@ -254,63 +260,62 @@ int main(int argc, char** argv) {
         if (!read_text_file(capture, &text)) throw std::runtime_error("cannot read the capture");
         text = normalise_line_ends(text);
 
-        // Two rounds each, the best kept: the least disturbed measurements. The ratios use
-        // processor time (user + system), which other work on a shared machine leaves alone;
-        // the wall-clock ratios are printed beside them. import_*: ＬＯＧ作成 over the text in
-        // memory; cli_import_*: the whole tobrin-cli run, reading and decoding the file too.
-        Timing reference{1e9, 1e9}, fresh{1e9, 1e9}, duplicates{1e9, 1e9};
-        Timing cli_fresh{1e9, 1e9}, cli_duplicates{1e9, 1e9};
-        double peak = 0;
+        // Five rounds of the in-process runs, each round measuring the reference right before
+        // the imports, and the median of the rounds' ratios kept: the machine's speed drifts
+        // over seconds on a shared host, so only measurements taken together are compared.
+        // The ratios use processor time (user + system); the wall-clock ratios are printed
+        // beside them. import_*: ＬＯＧ作成 over the text in memory; cli_import_*: the whole
+        // tobrin-cli run, reading and decoding the file too (one round, with the peak memory).
+        constexpr int rounds = 5;
+        std::vector<double> fresh_ratios, dup_ratios, fresh_wall_ratios, dup_wall_ratios;
+        Timing reference{1e9, 1e9};
         bool ok = true;
         QString database;
         int64_t board = 0;
-        const auto keep_best = [](Timing& best, const Timing& t) {
-            best.wall = std::min(best.wall, t.wall);
-            best.cpu = std::min(best.cpu, t.cpu);
-        };
-        for (int round = 0; round < 2; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             const QString ref_db = fresh_database(folder, QStringLiteral("reference.mdb"));
             const int64_t ref_board = add_capture_format(ref_db);
-            keep_best(reference, reference_insert(ref_db, rows, ref_board));
+            const Timing ref = reference_insert(ref_db, rows, ref_board);
             QFile::remove(ref_db);
+            reference.wall = std::min(reference.wall, ref.wall);
+            reference.cpu = std::min(reference.cpu, ref.cpu);
 
             database = fresh_database(folder, QStringLiteral("import.mdb"));
             board = add_capture_format(database);
             int32_t stored = 0, dups = 0;
-            keep_best(fresh, log_create_in_process(database, text, &stored, &dups));
+            const Timing fresh = log_create_in_process(database, text, &stored, &dups);
             ok = ok && stored == options.messages && dups == 0;
-            keep_best(duplicates, log_create_in_process(database, text, &stored, &dups));
+            const Timing again = log_create_in_process(database, text, &stored, &dups);
             ok = ok && stored == 0 && dups == options.messages;
-            ok = ok && rows_match(database, rows, board);
-
-            database = fresh_database(folder, QStringLiteral("import.mdb"));
-            board = add_capture_format(database);
-            const QString out = QDir(folder).filePath(QStringLiteral("out.txt"));
-            const ChildRun first = run_cli({QStringLiteral("import"), database, capture}, out);
-            ok = ok && first.exit_code == 0 &&
-                 first.output == expected_line(capture, options.messages, 0);
-            keep_best(cli_fresh, {first.seconds, first.cpu_seconds});
-            peak = std::max(peak, first.peak_rss_mb);
-            const ChildRun again = run_cli({QStringLiteral("import"), database, capture}, out);
-            ok = ok && again.exit_code == 0 &&
-                 again.output == expected_line(capture, 0, options.messages);
-            keep_best(cli_duplicates, {again.seconds, again.cpu_seconds});
-            peak = std::max(peak, again.peak_rss_mb);
+            fresh_ratios.push_back(fresh.cpu / ref.cpu);
+            dup_ratios.push_back(again.cpu / ref.cpu);
+            fresh_wall_ratios.push_back(fresh.wall / ref.wall);
+            dup_wall_ratios.push_back(again.wall / ref.wall);
         }
+        ok = ok && rows_match(database, rows, board);
+
+        database = fresh_database(folder, QStringLiteral("import.mdb"));
+        board = add_capture_format(database);
+        const QString out = QDir(folder).filePath(QStringLiteral("out.txt"));
+        const ChildRun cli_fresh = run_cli({QStringLiteral("import"), database, capture}, out);
+        ok = ok && cli_fresh.exit_code == 0 &&
+             cli_fresh.output == expected_line(capture, options.messages, 0);
+        const ChildRun cli_duplicates = run_cli({QStringLiteral("import"), database, capture}, out);
+        ok = ok && cli_duplicates.exit_code == 0 &&
+             cli_duplicates.output == expected_line(capture, 0, options.messages);
+        const double peak = std::max(cli_fresh.peak_rss_mb, cli_duplicates.peak_rss_mb);
         ok = ok && rows_match(database, rows, board);
         rows.clear();
         rows.shrink_to_fit();
         text.clear();
         text.squeeze();
         report("import_reference_cpu_s", reference.cpu);
-        report("import_fresh_cpu_s", fresh.cpu);
-        report("import_dup_cpu_s", duplicates.cpu);
-        report("import_fresh_ratio", fresh.cpu / reference.cpu);
-        report("import_dup_ratio", duplicates.cpu / reference.cpu);
-        report("import_fresh_wall_ratio", fresh.wall / reference.wall);
-        report("import_dup_wall_ratio", duplicates.wall / reference.wall);
-        report("cli_import_fresh_ratio", cli_fresh.cpu / reference.cpu);
-        report("cli_import_dup_ratio", cli_duplicates.cpu / reference.cpu);
+        report("import_fresh_ratio", median(fresh_ratios));
+        report("import_dup_ratio", median(dup_ratios));
+        report("import_fresh_wall_ratio", median(fresh_wall_ratios));
+        report("import_dup_wall_ratio", median(dup_wall_ratios));
+        report("cli_import_fresh_ratio", cli_fresh.cpu_seconds / reference.cpu);
+        report("cli_import_dup_ratio", cli_duplicates.cpu_seconds / reference.cpu);
         report("import_peak_rss_mb", peak);
         report("import_peak_rss_goal_mb", 4 * capture_mb + 60);
         report("import_rows_ok", ok ? 1 : 0);

@@ -77,7 +77,9 @@ Statement::~Statement() {
     sqlite3_clear_bindings(m_statement);
 }
 
-void Statement::bind(int index, const SqlValue& value) {
+void Statement::bind(int index, const SqlValue& value) { bind(index, value, true); }
+
+void Statement::bind(int index, const SqlValue& value, bool copy_text) {
     int rc = SQLITE_OK;
     if (const auto* whole = std::get_if<int64_t>(&value))
         rc = sqlite3_bind_int64(m_statement, index, *whole);
@@ -85,14 +87,14 @@ void Statement::bind(int index, const SqlValue& value) {
         rc = sqlite3_bind_double(m_statement, index, *real);
     else if (const auto* text = std::get_if<std::string>(&value))
         rc = sqlite3_bind_text(m_statement, index, text->data(), static_cast<int>(text->size()),
-                               SQLITE_TRANSIENT);
+                               copy_text ? SQLITE_TRANSIENT : SQLITE_STATIC);
     else
         rc = sqlite3_bind_null(m_statement, index);
     check(m_connection.db(), rc);
 }
 
 void Statement::bind_all(const std::vector<SqlValue>& values, int first) {
-    for (size_t i = 0; i < values.size(); ++i) bind(first + static_cast<int>(i), values[i]);
+    for (size_t i = 0; i < values.size(); ++i) bind(first + static_cast<int>(i), values[i], false);
 }
 
 bool Statement::step() {

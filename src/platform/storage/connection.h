@@ -69,7 +69,8 @@ class Statement {
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    void bind(int index, const SqlValue& value);  // 1-based
+    void bind(int index, const SqlValue& value);  // 1-based; texts are copied
+    // Texts are bound where they are, not copied: the values must outlive the stepping.
     void bind_all(const std::vector<SqlValue>& values, int first = 1);
     // Steps once: true on a row, false when done; errors become EngineError.
     bool step();
@@ -79,6 +80,8 @@ class Statement {
     sqlite3_stmt* handle() const { return m_statement; }
 
   private:
+    void bind(int index, const SqlValue& value, bool copy_text);
+
     Connection& m_connection;
     sqlite3_stmt* m_statement;
 };

@@ -66,13 +66,24 @@ bool RecordsetBase::load_row(int64_t row_id) const {
 
 void RecordsetBase::cache_row(int64_t row_id, sqlite3_stmt* statement, int first_column) const {
     const auto& fields = m_table->fields;
-    m_row.resize(fields.size());
+    m_row.assign(fields.size(), Value());
     m_row_has.assign(fields.size(), false);
+    m_stored.assign(fields.size(), StoredColumn());
+    // Texts are copied into one buffer kept from row to row; their pointers are set once
+    // the buffer no longer grows.
+    m_texts.clear();
+    m_text_offsets.assign(fields.size(), 0);
     int column = first_column;
     for (const int field : m_row_fields) {
-        m_row[field] = read_column(statement, column++, fields[field]);
-        m_row_has[field] = true;
+        StoredColumn stored = stored_column(statement, column++);
+        if (stored.text) {
+            m_text_offsets[field] = m_texts.size();
+            m_texts.append(stored.text, stored.bytes);
+        }
+        m_stored[field] = stored;
     }
+    for (const int field : m_row_fields)
+        if (m_stored[field].text) m_stored[field].text = m_texts.data() + m_text_offsets[field];
     m_row_id = row_id;
     m_row_generation = connection().generation();
     m_row_cached = true;
@@ -82,10 +93,14 @@ const Value& RecordsetBase::current_value(int index) const {
     const std::optional<int64_t> row = current_row();
     if (!row || !load_row(*row)) throw EngineError(error_number::no_current_record);
     if (!m_row_has[index]) {
-        Statement statement(connection(), m_long_sql[index]);
-        statement.bind(1, *row);
-        if (!statement.step()) throw EngineError(error_number::no_current_record);
-        m_row[index] = read_column(statement.handle(), 0, m_table->fields[index]);
+        if (m_long_sql[index].empty()) {
+            m_row[index] = read_stored(m_stored[index], m_table->fields[index]);
+        } else {
+            Statement statement(connection(), m_long_sql[index]);
+            statement.bind(1, *row);
+            if (!statement.step()) throw EngineError(error_number::no_current_record);
+            m_row[index] = read_column(statement.handle(), 0, m_table->fields[index]);
+        }
         m_row_has[index] = true;
     }
     return m_row[index];
@@ -180,12 +195,13 @@ void RecordsetBase::insert_row() {
     Connection& c = connection();
     Statement statement(c, insert_sql());
     const auto& fields = m_table->fields;
-    int parameter = 1;
+    std::vector<SqlValue> values;
+    values.reserve(fields.size());
     for (size_t i = 0; i < fields.size(); ++i) {
         const bool counter = static_cast<int>(i) == m_table->rowid_field;
-        if (!counter && !m_dirty[i]) continue;
-        statement.bind(parameter++, to_storage(m_buffer[i], fields[i]));
+        if (counter || m_dirty[i]) values.push_back(to_storage(m_buffer[i], fields[i]));
     }
+    statement.bind_all(values);
     statement.step();
     const int64_t row_id = sqlite3_last_insert_rowid(c.db());
     c.bump_generation();

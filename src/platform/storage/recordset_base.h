@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/storage/recordset.h"
+#include "platform/storage/value_conversion.h"
 
 struct sqlite3_stmt;
 
@@ -80,8 +81,13 @@ class RecordsetBase : public Recordset {
     std::vector<std::string> m_long_sql;  // per field: the query of a long text, else ""
     std::map<std::vector<bool>, std::string> m_insert_sql;  // by the fields assigned
 
+    // The current row as read, each field converted to its Value when first asked for:
+    // a duplicate test looks at four fields of a row and converts only those.
     mutable std::vector<Value> m_row;
-    mutable std::vector<bool> m_row_has;  // per field: read into m_row
+    mutable std::vector<bool> m_row_has;  // per field: converted into m_row
+    mutable std::vector<StoredColumn> m_stored;  // per field as read (texts point into m_texts)
+    mutable std::string m_texts;                 // the texts read, back to back
+    mutable std::vector<size_t> m_text_offsets;
     mutable int64_t m_row_id = 0;
     mutable uint64_t m_row_generation = 0;
     mutable bool m_row_cached = false;

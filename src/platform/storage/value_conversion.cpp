@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
+#include <QStringEncoder>
 #include <cmath>
 
 #include "platform/cp932.h"
@@ -194,7 +195,7 @@ SqlValue to_storage(const Value& value, const FieldInfo& field) {
     switch (field.type) {
         case FieldType::Text:
         case FieldType::Memo:
-            return value.toString().toStdString();
+            return utf8_text(value.toString());
         case FieldType::Integer:
         case FieldType::Long:
             return static_cast<int64_t>(value.toLongLong());
@@ -202,8 +203,8 @@ SqlValue to_storage(const Value& value, const FieldInfo& field) {
             return value.toDouble();
         case FieldType::Date:
             if (value.typeId() == QMetaType::QDateTime)
-                return storage_date_text(value.toDateTime()).toStdString();
-            return value.toString().toStdString();
+                return utf8_text(storage_date_text(value.toDateTime()));
+            return utf8_text(value.toString());
         case FieldType::Boolean:
             return static_cast<int64_t>(value.toBool() ? 1 : 0);
     }
@@ -256,28 +257,53 @@ Value from_storage(const SqlValue& stored, const FieldInfo& field) {
     return Value(*real);
 }
 
-Value read_column(sqlite3_stmt* statement, int column, const FieldInfo& field) {
-    switch (sqlite3_column_type(statement, column)) {
+StoredColumn stored_column(sqlite3_stmt* statement, int column) {
+    StoredColumn stored;
+    stored.type = sqlite3_column_type(statement, column);
+    switch (stored.type) {
+        case SQLITE_INTEGER:
+            stored.whole = sqlite3_column_int64(statement, column);
+            break;
+        case SQLITE_FLOAT:
+            stored.real = sqlite3_column_double(statement, column);
+            break;
+        case SQLITE_NULL:
+            break;
+        default:
+            stored.text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            stored.bytes = sqlite3_column_bytes(statement, column);
+    }
+    return stored;
+}
+
+Value read_stored(const StoredColumn& stored, const FieldInfo& field) {
+    switch (stored.type) {
         case SQLITE_NULL:
             return Value();
-        case SQLITE_INTEGER: {
-            const int64_t whole = sqlite3_column_int64(statement, column);
+        case SQLITE_INTEGER:
             if (field.type == FieldType::Integer || field.type == FieldType::Long)
-                return Value(qint64(whole));
-            if (field.type == FieldType::Boolean) return Value(whole != 0);
-            return from_storage(whole, field);
-        }
+                return Value(qint64(stored.whole));
+            if (field.type == FieldType::Boolean) return Value(stored.whole != 0);
+            return from_storage(stored.whole, field);
         case SQLITE_FLOAT:
-            return from_storage(sqlite3_column_double(statement, column), field);
-        default: {
-            const auto* text =
-                reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-            const int bytes = sqlite3_column_bytes(statement, column);
+            return from_storage(stored.real, field);
+        default:
             if (field.type == FieldType::Text || field.type == FieldType::Memo)
-                return Value(QString::fromUtf8(text, bytes));
-            return from_storage(std::string(text ? text : "", bytes), field);
-        }
+                return Value(QString::fromUtf8(stored.text, stored.bytes));
+            return from_storage(std::string(stored.text ? stored.text : "", stored.bytes), field);
     }
+}
+
+Value read_column(sqlite3_stmt* statement, int column, const FieldInfo& field) {
+    return read_stored(stored_column(statement, column), field);
+}
+
+std::string utf8_text(const QString& text) {
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    std::string out(encoder.requiredSpace(text.size()), '\0');
+    char* end = encoder.appendToBuffer(out.data(), text);
+    out.resize(end - out.data());
+    return out;
 }
 
 }  // namespace tobrin::storage

@@ -27,4 +27,18 @@ SqlValue to_storage(const Value& value, const FieldInfo& field);
 Value from_storage(const SqlValue& stored, const FieldInfo& field);
 Value read_column(sqlite3_stmt* statement, int column, const FieldInfo& field);
 
+// A column as a result row holds it, kept to be read as its field's type later.
+struct StoredColumn {
+    int type = 5;  // SQLite's type code: 1 integer, 2 float, 3 text, 4 blob, 5 null
+    int64_t whole = 0;
+    double real = 0;
+    const char* text = nullptr;  // UTF-8, `bytes` long
+    int bytes = 0;
+};
+StoredColumn stored_column(sqlite3_stmt* statement, int column);
+Value read_stored(const StoredColumn& stored, const FieldInfo& field);
+
+// UTF-8 of a text, encoded straight into the string that is bound.
+std::string utf8_text(const QString& text);
+
 }  // namespace tobrin::storage
