@@ -255,6 +255,34 @@ std::optional<QDateTime> cdate(const QString& text, const QDate& today) {
     return value;
 }
 
+DateParts date_parts(const QDateTime& value) {
+    // Days and seconds from the epoch, then the civil date of the day (the proleptic
+    // Gregorian calendar QDate uses) by the era arithmetic of H. Hinnant's days_from_civil.
+    const int64_t msecs = value.toMSecsSinceEpoch();
+    int64_t days = msecs / 86'400'000;
+    int64_t in_day = msecs % 86'400'000;
+    if (in_day < 0) {
+        in_day += 86'400'000;
+        --days;
+    }
+    days += 719'468;
+    const int64_t era = (days >= 0 ? days : days - 146'096) / 146'097;
+    const int64_t day_of_era = days - era * 146'097;
+    const int64_t year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36'524 - day_of_era / 146'096) / 365;
+    const int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const int64_t shifted_month = (5 * day_of_year + 2) / 153;
+    DateParts parts;
+    parts.day = static_cast<int>(day_of_year - (153 * shifted_month + 2) / 5 + 1);
+    parts.month = static_cast<int>(shifted_month < 10 ? shifted_month + 3 : shifted_month - 9);
+    parts.year = static_cast<int>(year_of_era + era * 400 + (parts.month <= 2 ? 1 : 0));
+    const int64_t seconds = in_day / 1000;
+    parts.hour = static_cast<int>(seconds / 3600);
+    parts.minute = static_cast<int>(seconds / 60 % 60);
+    parts.second = static_cast<int>(seconds % 60);
+    return parts;
+}
+
 bool is_date(const QString& text, const QDate& today) { return cdate(text, today).has_value(); }
 
 QString date_text(const QDateTime& value) {
@@ -289,8 +317,7 @@ QString format_date(const QDateTime& value, const QString& pattern) {
         return format_date(value, QStringLiteral("yyyy/mm/dd"));
     if (pattern.compare(u"Long Time", Qt::CaseInsensitive) == 0)
         return format_date(value, QStringLiteral("h:nn:ss"));
-    const QDate d = value.date();
-    const QTime t = value.time();
+    const DateParts p = date_parts(value);
     QString out;
     out.reserve(pattern.size() + 4);
     const qsizetype size = pattern.size();
@@ -322,26 +349,26 @@ QString format_date(const QDateTime& value, const QString& pattern) {
         switch (lower) {
             case u'y':
                 if (run >= 3)
-                    append_number(out, d.year(), 4);
+                    append_number(out, p.year, 4);
                 else if (run == 2)
-                    append_number(out, d.year() % 100, 2);
+                    append_number(out, p.year % 100, 2);
                 else
-                    append_number(out, d.dayOfYear(), 1);
+                    append_number(out, QDate(p.year, p.month, p.day).dayOfYear(), 1);
                 break;
             case u'm':
-                append_number(out, d.month(), width);
+                append_number(out, p.month, width);
                 break;
             case u'd':
-                append_number(out, d.day(), width);
+                append_number(out, p.day, width);
                 break;
             case u'h':
-                append_number(out, t.hour(), width);
+                append_number(out, p.hour, width);
                 break;
             case u'n':
-                append_number(out, t.minute(), width);
+                append_number(out, p.minute, width);
                 break;
             case u's':
-                append_number(out, t.second(), width);
+                append_number(out, p.second, width);
                 break;
         }
     }
@@ -350,21 +377,20 @@ QString format_date(const QDateTime& value, const QString& pattern) {
 
 QString storage_date_text(const QDateTime& value) {
     if (!value.isValid()) return QString();
-    const QDate d = value.date();
-    const QTime t = value.time();
+    const DateParts p = date_parts(value);
     QString out;
     out.reserve(19);
-    append_number(out, d.year(), 4);
+    append_number(out, p.year, 4);
     out.append(QChar(u'-'));
-    append_number(out, d.month(), 2);
+    append_number(out, p.month, 2);
     out.append(QChar(u'-'));
-    append_number(out, d.day(), 2);
+    append_number(out, p.day, 2);
     out.append(QChar(u' '));
-    append_number(out, t.hour(), 2);
+    append_number(out, p.hour, 2);
     out.append(QChar(u':'));
-    append_number(out, t.minute(), 2);
+    append_number(out, p.minute, 2);
     out.append(QChar(u':'));
-    append_number(out, t.second(), 2);
+    append_number(out, p.second, 2);
     return out;
 }
 

@@ -13,6 +13,13 @@ namespace tobrin {
 // QDateTime.
 QDateTime make_date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
+// The calendar date and wall-clock time of a date value, taken in one step (QDateTime's
+// date() and time() each convert the value again).
+struct DateParts {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+DateParts date_parts(const QDateTime& value);
+
 // CDate: y/m/d, y-m-d, m/d (the year of `today`), y年m月d日, each optionally followed by
 // h:m or h:m:s (24-hour; AM/PM/午前/午後 accepted). Two-digit years: 0–29 → 2000–2029,
 // 30–99 → 1930–1999. Blanks and line ends around the text are ignored; years beyond two

@@ -1,5 +1,7 @@
 #include "platform/text_file.h"
 
+#include <cstring>
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -99,17 +101,35 @@ QString normalise_line_ends(const QString& text) {
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype size = text.size();
     // Most captured texts either have CR LF throughout or none; find the first lone end.
+    // Four characters are tested at once for anything below U+000E, which only line ends
+    // and a few controls are.
     qsizetype i = 0;
-    for (; i < size; ++i) {
-        if (p[i] == u'\n') break;
-        if (p[i] == u'\r') {
-            if (i + 1 < size && p[i + 1] == u'\n')
-                ++i;
-            else
-                break;
+    for (;;) {
+        while (i + 4 <= size) {
+            uint64_t four;
+            std::memcpy(&four, p + i, sizeof four);
+            if (((four - 0x000E000E000E000EULL) & ~four & 0x8000800080008000ULL) != 0) break;
+            i += 4;
         }
+        const qsizetype stop = std::min(size, i + 4);
+        bool lone = false;
+        for (; i < stop; ++i) {
+            if (p[i] == u'\n') {
+                lone = true;
+                break;
+            }
+            if (p[i] == u'\r') {
+                if (i + 1 < size && p[i + 1] == u'\n') {
+                    ++i;
+                } else {
+                    lone = true;
+                    break;
+                }
+            }
+        }
+        if (lone || i >= size) break;
     }
-    if (i == size) return text;
+    if (i >= size) return text;
     QString out;
     out.reserve(size + size / 8 + 2);
     out.append(QStringView(p, i));

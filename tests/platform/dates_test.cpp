@@ -16,6 +16,7 @@ class DatesTest : public QObject {
     void format_date();
     void storage_form_data();
     void storage_form();
+    void parts_agree_with_the_calendar();
 };
 
 // Expected values are written in the storage form; "" means "not a date".
@@ -170,6 +171,27 @@ void DatesTest::storage_form() {
     QCOMPARE(*value, expected);
     QCOMPARE(parse_storage_date(storage_date_text(*value)), value);
     QCOMPARE(storage_date_text(*value).size(), 19);
+}
+
+// The arithmetic that takes the parts of a date in one step against QDate and QTime, over
+// the whole span of years, leap days and times around midnight included.
+void DatesTest::parts_agree_with_the_calendar() {
+    const QDateTime first = make_date(100, 1, 1);
+    const QDateTime last = make_date(9999, 12, 31, 23, 59, 59);
+    int checked = 0;
+    for (QDateTime at = first; at <= last; at = at.addSecs(86'400LL * 89 + 3'607)) {
+        const DateParts p = date_parts(at);
+        QCOMPARE(QDate(p.year, p.month, p.day), at.date());
+        QCOMPARE(QTime(p.hour, p.minute, p.second), at.time());
+        ++checked;
+    }
+    QVERIFY(checked > 40'000);
+    for (const QDateTime& at : {make_date(2000, 2, 29, 23, 59, 59), make_date(1900, 3, 1),
+                                make_date(1969, 12, 31, 23, 59, 59), make_date(1970, 1, 1), last}) {
+        const DateParts p = date_parts(at);
+        QCOMPARE(QDate(p.year, p.month, p.day), at.date());
+        QCOMPARE(QTime(p.hour, p.minute, p.second), at.time());
+    }
 }
 
 QTEST_GUILESS_MAIN(DatesTest)

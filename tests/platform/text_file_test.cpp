@@ -89,6 +89,19 @@ void TextFileTest::line_ends_data() {
                                           << "x\r\ny\r\n";
     QTest::newRow("empty") << ""
                            << "";
+    // Long texts are scanned several characters at a time: ends at every alignment.
+    const QString kana = QStringLiteral("漢字かなカナ");
+    QTest::newRow("long CR LF unchanged") << (kana + "\r\n").repeated(9) << (kana + "\r\n").repeated(9);
+    QTest::newRow("controls that are no line end")
+        << QString(10, u'a') + "\t\f\v" + QString(10, u'b') + "\r\n"
+        << QString(10, u'a') + "\t\f\v" + QString(10, u'b') + "\r\n";
+    for (int at = 0; at < 4; ++at) {
+        const QString head = QString(37 + at, u'x') + "\r\n" + kana;
+        QTest::addRow("lone LF at alignment %d", at) << head + "\nz" << head + "\r\nz";
+        QTest::addRow("lone CR at the end, alignment %d", at) << head + "\r" << head + "\r\n";
+        QTest::addRow("CR LF across a block, alignment %d", at)
+            << head + "\r\n" + kana << head + "\r\n" + kana;
+    }
 }
 
 void TextFileTest::line_ends() {
