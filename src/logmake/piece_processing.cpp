@@ -3,7 +3,6 @@
 #include "platform/criteria.h"
 #include "platform/dates.h"
 #include "platform/engine_error.h"
-#include "platform/vb_numbers.h"
 
 namespace tobrin {
 
@@ -25,13 +24,31 @@ QString normalise_date(QString& piece, const DateContext& dates) {
     piece = quote_criteria(piece);
     const std::optional<QDateTime> date = cdate(piece, dates.today);
     if (!date) throw EngineError(error_number::type_mismatch);
-    QString d = format_date(*date, QStringLiteral("yyyy/mm/dd h:n:ss")).trimmed();
+    // "yyyy/mm/dd h:n:ss", written directly: this runs for every message of a capture.
+    DateParts p = date_parts(*date);
     // A capture holds no future messages: a day after the base day is of the year before.
-    if (dates.base_date.isValid() && date->date() > dates.base_date) {
-        d = QString::number(date->date().year() - 1) +
-            format_date(*date, QStringLiteral("/mm/dd h:n:ss")).trimmed();
-    }
-    if (val(d) == 0) d.clear();
+    // (The corrected year is written without leading zeros.)
+    const bool corrected =
+        dates.base_date.isValid() && QDate(p.year, p.month, p.day) > dates.base_date;
+    if (corrected) --p.year;
+    // Val of the text is its year, never 0 for a date the conversion accepted; the test
+    // stays for a year written as 0.
+    if (p.year == 0) return QString();
+    QString d;
+    d.reserve(19);
+    const auto append = [&d](int value, int width, char16_t after) {
+        if (width == 4 || value >= 1000) d.append(QChar(u'0' + value / 1000 % 10));
+        if (width == 4 || value >= 100) d.append(QChar(u'0' + value / 100 % 10));
+        if (width >= 2 || value >= 10) d.append(QChar(u'0' + value / 10 % 10));
+        d.append(QChar(u'0' + value % 10));
+        if (after) d.append(QChar(after));
+    };
+    append(p.year, corrected ? 1 : 4, u'/');
+    append(p.month, 2, u'/');
+    append(p.day, 2, u' ');
+    append(p.hour, 1, u':');
+    append(p.minute, 1, u':');
+    append(p.second, 2, 0);
     return d;
 }
 }  // namespace

@@ -55,6 +55,8 @@ class PieceProcessingTest : public QObject {
                                                        << "1999/01/09 0:0:00";
         QTest::newRow("four-digit year after the base day") << "2005/03/04 1:02:03"
                                                             << "2004/03/04 1:2:03";
+        QTest::newRow("a three-digit year is written with four digits") << "0999/12/31 23:59:59"
+                                                                       << "0999/12/31 23:59:59";
     }
     void dates() {
         QFETCH(QString, piece);

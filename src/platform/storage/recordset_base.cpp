@@ -66,7 +66,10 @@ bool RecordsetBase::load_row(int64_t row_id) const {
 
 void RecordsetBase::cache_row(int64_t row_id, sqlite3_stmt* statement, int first_column) const {
     const auto& fields = m_table->fields;
-    m_row.assign(fields.size(), Value());
+    // Values converted for the previous row are dropped; the others were never set.
+    m_row.resize(fields.size());
+    for (size_t i = 0; i < m_row_has.size(); ++i)
+        if (m_row_has[i]) m_row[i] = Value();
     m_row_has.assign(fields.size(), false);
     m_stored.assign(fields.size(), StoredColumn());
     // Texts are copied into one buffer kept from row to row; their pointers are set once
