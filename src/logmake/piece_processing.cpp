@@ -66,7 +66,14 @@ QString trim_blanks(const QString& text, int sides) {
 
 void process_piece(QString& piece, const QString& field, DupKeys& keys, const DateContext& dates) {
     if (piece.isEmpty()) return;
-    piece = trim_blanks(piece, 3);
+    // Trimmed in place: a piece is the run's own copy, and dropping leading characters
+    // only moves its start.
+    qsizetype end = piece.size();
+    while (end > 0 && is_blank(piece[end - 1])) --end;
+    piece.truncate(end);
+    qsizetype begin = 0;
+    while (begin < end && is_blank(piece[begin])) ++begin;
+    piece.remove(0, begin);
     if (field == field_date) {
         piece = normalise_date(piece, dates);
         keys.date = piece;

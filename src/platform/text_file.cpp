@@ -1,6 +1,9 @@
 #include "platform/text_file.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <QFile>
 #include <QSaveFile>
@@ -97,21 +100,42 @@ bool read_text_file(const QString& path, QString* text) {
     return true;
 }
 
+namespace {
+// The first index from `from` on where one of the next characters may be below U+000E;
+// `size` when none is.
+qsizetype skip_above_line_ends(const char16_t* p, qsizetype from, qsizetype size) {
+#if defined(__SSE2__)
+    const __m128i limit = _mm_set1_epi16(0x000D);
+    const __m128i zero = _mm_setzero_si128();
+    while (from + 8 <= size) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+        // Saturating subtraction leaves 0 exactly where a character is U+000D or below.
+        const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(chars, limit), zero);
+        if (_mm_movemask_epi8(low) != 0) return from;
+        from += 8;
+    }
+#else
+    while (from + 4 <= size) {
+        uint64_t four;
+        std::memcpy(&four, p + from, sizeof four);
+        if (((four - 0x000E000E000E000EULL) & ~four & 0x8000800080008000ULL) != 0) return from;
+        from += 4;
+    }
+#endif
+    return from;
+}
+}  // namespace
+
 QString normalise_line_ends(const QString& text) {
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype size = text.size();
     // Most captured texts either have CR LF throughout or none; find the first lone end.
-    // Four characters are tested at once for anything below U+000E, which only line ends
-    // and a few controls are.
+    // Several characters are tested at once for anything below U+000E, which only line
+    // ends and a few controls are.
     qsizetype i = 0;
     for (;;) {
-        while (i + 4 <= size) {
-            uint64_t four;
-            std::memcpy(&four, p + i, sizeof four);
-            if (((four - 0x000E000E000E000EULL) & ~four & 0x8000800080008000ULL) != 0) break;
-            i += 4;
-        }
-        const qsizetype stop = std::min(size, i + 4);
+        i = skip_above_line_ends(p, i, size);
+        const qsizetype stop = std::min(size, i + 8);
         bool lone = false;
         for (; i < stop; ++i) {
             if (p[i] == u'\n') {

@@ -95,7 +95,7 @@ void TextFileTest::line_ends_data() {
     QTest::newRow("controls that are no line end")
         << QString(10, u'a') + "\t\f\v" + QString(10, u'b') + "\r\n"
         << QString(10, u'a') + "\t\f\v" + QString(10, u'b') + "\r\n";
-    for (int at = 0; at < 4; ++at) {
+    for (int at = 0; at < 8; ++at) {
         const QString head = QString(37 + at, u'x') + "\r\n" + kana;
         QTest::addRow("lone LF at alignment %d", at) << head + "\nz" << head + "\r\nz";
         QTest::addRow("lone CR at the end, alignment %d", at) << head + "\r" << head + "\r\n";

@@ -21,6 +21,7 @@ RecordsetBase::RecordsetBase(std::shared_ptr<Connection> connection,
             m_long_sql[i] = "SELECT " + quoted + " FROM " + m_table->quoted + " WHERE rowid = ?1";
             continue;
         }
+        if (static_cast<int>(i) == m_table->rowid_field) continue;  // the row id itself
         if (!m_row_select_list.empty()) m_row_select_list += ", ";
         m_row_select_list += quoted;
         m_row_fields.push_back(static_cast<int>(i));
@@ -87,6 +88,11 @@ void RecordsetBase::cache_row(int64_t row_id, sqlite3_stmt* statement, int first
     }
     for (const int field : m_row_fields)
         if (m_stored[field].text) m_stored[field].text = m_texts.data() + m_text_offsets[field];
+    if (m_table->rowid_field >= 0) {
+        StoredColumn& id = m_stored[m_table->rowid_field];
+        id.type = SQLITE_INTEGER;
+        id.whole = row_id;
+    }
     m_row_id = row_id;
     m_row_generation = connection().generation();
     m_row_cached = true;
