@@ -256,6 +256,11 @@ std::optional<QDateTime> cdate(const QString& text, const QDate& today) {
 }
 
 DateParts date_parts(const QDateTime& value) {
+    if (value.timeSpec() != Qt::UTC) {  // a wall-clock time of some zone: as it shows
+        const QDate d = value.date();
+        const QTime t = value.time();
+        return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+    }
     // Days and seconds from the epoch, then the civil date of the day (the proleptic
     // Gregorian calendar QDate uses) by the era arithmetic of H. Hinnant's days_from_civil.
     const int64_t msecs = value.toMSecsSinceEpoch();

@@ -186,8 +186,11 @@ void DatesTest::parts_agree_with_the_calendar() {
         ++checked;
     }
     QVERIFY(checked > 40'000);
+    // A value of another zone gives its own wall-clock time.
+    const QDateTime offset(QDate(2000, 1, 1), QTime(23, 30, 5), Qt::OffsetFromUTC, 3600);
     for (const QDateTime& at : {make_date(2000, 2, 29, 23, 59, 59), make_date(1900, 3, 1),
-                                make_date(1969, 12, 31, 23, 59, 59), make_date(1970, 1, 1), last}) {
+                                make_date(1969, 12, 31, 23, 59, 59), make_date(1970, 1, 1), last,
+                                offset}) {
         const DateParts p = date_parts(at);
         QCOMPARE(QDate(p.year, p.month, p.day), at.date());
         QCOMPARE(QTime(p.hour, p.minute, p.second), at.time());

@@ -50,7 +50,12 @@ class StorageCriteriaTest : public QObject {
         QVERIFY(!sql.contains(QLatin1String("--")));
         QVERIFY(!sql.contains(QLatin1String("DROP")));
         QCOMPARE(compiled.parameters.size(), size_t(1));
-        QCOMPARE(QString::fromStdString(std::get<std::string>(compiled.parameters[0])), user_text);
+        const SqlValue& bound = compiled.parameters[0];
+        QVERIFY(std::holds_alternative<QString>(bound) || std::holds_alternative<std::string>(bound));
+        const QString text = std::holds_alternative<QString>(bound)
+                                 ? std::get<QString>(bound)
+                                 : QString::fromStdString(std::get<std::string>(bound));
+        QCOMPARE(text, user_text);
     }
 
     void names_outside_the_schema_never_reach_sql_data() {

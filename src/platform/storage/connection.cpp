@@ -88,6 +88,10 @@ void Statement::bind(int index, const SqlValue& value, bool copy_text) {
     else if (const auto* text = std::get_if<std::string>(&value))
         rc = sqlite3_bind_text(m_statement, index, text->data(), static_cast<int>(text->size()),
                                copy_text ? SQLITE_TRANSIENT : SQLITE_STATIC);
+    else if (const auto* wide = std::get_if<QString>(&value))
+        rc = sqlite3_bind_text16(m_statement, index, wide->utf16(),
+                                 static_cast<int>(wide->size() * sizeof(char16_t)),
+                                 copy_text ? SQLITE_TRANSIENT : SQLITE_STATIC);
     else
         rc = sqlite3_bind_null(m_statement, index);
     check(m_connection.db(), rc);

@@ -54,7 +54,20 @@ QByteArray sqlite_file_name(const QString& path) {
     return QFile::encodeName(QFileInfo(path).absoluteFilePath());
 }
 
+namespace {
+// The library's memory statistics take a global lock around every allocation; nothing
+// here reads them. This must come before SQLite's first use; later it changes nothing.
+void configure_library_once() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+}  // namespace
+
 sqlite3* open_database_file(const QString& path, int busy_timeout_ms) {
+    configure_library_once();
     check_database_file(path);
     sqlite3* db = nullptr;
     const QByteArray name = sqlite_file_name(path);
@@ -91,6 +104,7 @@ sqlite3* open_database_file(const QString& path, int busy_timeout_ms) {
 }
 
 sqlite3* create_database_file(const QString& path) {
+    configure_library_once();
     sqlite3* db = nullptr;
     const QByteArray name = sqlite_file_name(path);
     const int rc =

@@ -44,8 +44,13 @@ int declared_size(const QString& upper, int fallback) {
 int TableSchema::find_field(const QString& name) const {
     // Callers nearly always spell the name as the file does; the exact comparison is a
     // plain memory comparison, the case-insensitive one folds every character.
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].name == name) return static_cast<int>(i);
+    const qsizetype size = name.size();
+    const QChar first = size > 0 ? name[0] : QChar();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const QString& candidate = fields[i].name;
+        if (candidate.size() == size && (size == 0 || candidate[0] == first) && candidate == name)
+            return static_cast<int>(i);
+    }
     for (size_t i = 0; i < fields.size(); ++i)
         if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
     return -1;

@@ -1,5 +1,6 @@
 #pragma once
 // A value as SQLite stores it: the form the engine binds and reads, one step below Value.
+#include <QString>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -7,8 +8,9 @@
 
 namespace tobrin::storage {
 
-// Null, integer, real or UTF-8 text.
-using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
+// Null, integer, real, or text: UTF-8 as SQLite gives it back, or UTF-16 as the program
+// holds it (bound as it is; SQLite converts it while storing, with no copy made here).
+using SqlValue = std::variant<std::monostate, int64_t, double, std::string, QString>;
 
 inline bool is_null(const SqlValue& value) { return std::holds_alternative<std::monostate>(value); }
 

@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
-#include <QStringEncoder>
 #include <cmath>
 
 #include "platform/cp932.h"
@@ -54,9 +53,8 @@ EngineError not_a_date(const Value& value, const FieldInfo& field) {
 }
 
 QDateTime plain_date(const QDateTime& value) {
-    const QDate d = value.date();
-    const QTime t = value.time();
-    return make_date(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+    const DateParts p = date_parts(value);
+    return make_date(p.year, p.month, p.day, p.hour, p.minute, p.second);
 }
 
 // The text form the old run time gave a value (CStr).
@@ -168,8 +166,9 @@ Value convert_for_field(const Value& value, const FieldInfo& field, SizeCheck si
         case FieldType::Text:
         case FieldType::Memo: {
             const QString text = text_of(value);
+            // A UTF-16 unit never takes more than two bytes in code page 932.
             if (field.type == FieldType::Text && size_check == SizeCheck::Enforce &&
-                cp932_length(text) > field.size)
+                text.size() * 2 > field.size && cp932_length(text) > field.size)
                 throw EngineError(
                     error_number::value_too_long,
                     QStringLiteral("フィールド '%1' に対してデータが大きすぎます。(%2 バイトまで)")
@@ -195,7 +194,7 @@ SqlValue to_storage(const Value& value, const FieldInfo& field) {
     switch (field.type) {
         case FieldType::Text:
         case FieldType::Memo:
-            return utf8_text(value.toString());
+            return value.toString();
         case FieldType::Integer:
         case FieldType::Long:
             return static_cast<int64_t>(value.toLongLong());
@@ -203,8 +202,8 @@ SqlValue to_storage(const Value& value, const FieldInfo& field) {
             return value.toDouble();
         case FieldType::Date:
             if (value.typeId() == QMetaType::QDateTime)
-                return utf8_text(storage_date_text(value.toDateTime()));
-            return utf8_text(value.toString());
+                return storage_date_text(value.toDateTime());
+            return value.toString();
         case FieldType::Boolean:
             return static_cast<int64_t>(value.toBool() ? 1 : 0);
     }
@@ -298,12 +297,5 @@ Value read_column(sqlite3_stmt* statement, int column, const FieldInfo& field) {
     return read_stored(stored_column(statement, column), field);
 }
 
-std::string utf8_text(const QString& text) {
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    std::string out(encoder.requiredSpace(text.size()), '\0');
-    char* end = encoder.appendToBuffer(out.data(), text);
-    out.resize(end - out.data());
-    return out;
-}
 
 }  // namespace tobrin::storage

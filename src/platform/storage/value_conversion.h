@@ -38,7 +38,4 @@ struct StoredColumn {
 StoredColumn stored_column(sqlite3_stmt* statement, int column);
 Value read_stored(const StoredColumn& stored, const FieldInfo& field);
 
-// UTF-8 of a text, encoded straight into the string that is bound.
-std::string utf8_text(const QString& text);
-
 }  // namespace tobrin::storage
