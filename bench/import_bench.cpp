@@ -263,9 +263,11 @@ int main(int argc, char** argv) {
         // Five rounds of the in-process runs, each round measuring the reference right before
         // the imports, and the median of the rounds' ratios kept: the machine's speed drifts
         // over seconds on a shared host, so only measurements taken together are compared.
-        // The ratios use processor time (user + system); the wall-clock ratios are printed
-        // beside them. import_*: ＬＯＧ作成 over the text in memory; cli_import_*: the whole
-        // tobrin-cli run, reading and decoding the file too (one round, with the peak memory).
+        // import_*_ratio: elapsed time, what a user waits (the reference's commit writes its
+        // rows to the disk; an import of duplicates writes nothing); import_*_cpu_ratio:
+        // processor time (user + system), which leaves the disk out. import_*: ＬＯＧ作成 over
+        // the text in memory; cli_import_*: the whole tobrin-cli run, reading and decoding the
+        // file too (one round, with the peak memory), in processor time.
         constexpr int rounds = 5;
         std::vector<double> fresh_ratios, dup_ratios, fresh_wall_ratios, dup_wall_ratios;
         Timing reference{1e9, 1e9};
@@ -310,10 +312,10 @@ int main(int argc, char** argv) {
         text.clear();
         text.squeeze();
         report("import_reference_cpu_s", reference.cpu);
-        report("import_fresh_ratio", median(fresh_ratios));
-        report("import_dup_ratio", median(dup_ratios));
-        report("import_fresh_wall_ratio", median(fresh_wall_ratios));
-        report("import_dup_wall_ratio", median(dup_wall_ratios));
+        report("import_fresh_ratio", median(fresh_wall_ratios));
+        report("import_dup_ratio", median(dup_wall_ratios));
+        report("import_fresh_cpu_ratio", median(fresh_ratios));
+        report("import_dup_cpu_ratio", median(dup_ratios));
         report("cli_import_fresh_ratio", cli_fresh.cpu_seconds / reference.cpu);
         report("cli_import_dup_ratio", cli_duplicates.cpu_seconds / reference.cpu);
         report("import_peak_rss_mb", peak);
