@@ -16,10 +16,33 @@ class EngineErrorTest : public QObject {
 void EngineErrorTest::descriptions_data() {
     QTest::addColumn<int>("number");
     namespace e = error_number;
-    for (int n : {e::invalid_argument, e::overflow, e::type_mismatch, e::update_without_edit,
-                  e::no_current_record, e::duplicate_key, e::file_not_found, e::not_a_database,
-                  e::unknown_field_name, e::syntax_error, e::cannot_evaluate, e::table_not_found,
-                  e::operation_not_supported, e::value_too_long, e::locked, e::no_such_item,
+    for (int n : {e::invalid_argument,
+                  e::overflow,
+                  e::type_mismatch,
+                  e::generic,
+                  e::update_without_edit,
+                  e::no_current_record,
+                  e::duplicate_key,
+                  e::file_not_found,
+                  e::disk_full,
+                  e::commit_without_begin,
+                  e::disk_error,
+                  e::not_a_database,
+                  e::cannot_open,
+                  e::unknown_field_name,
+                  e::syntax_error,
+                  e::cannot_evaluate,
+                  e::table_not_found,
+                  e::invalid_bookmark,
+                  e::value_too_long,
+                  e::field_not_updatable,
+                  e::database_exists,
+                  e::operation_not_supported,
+                  e::locked,
+                  e::no_such_item,
+                  e::index_exists,
+                  e::value_required,
+                  e::object_closed,
                   e::conversion_failed})
         QTest::newRow(qPrintable(QString::number(n))) << n;
 }

@@ -14,7 +14,7 @@ namespace tobrin {
 void compact_database(const QString& source, const QString& destination) {
     storage::check_database_file(source);
     if (QFileInfo::exists(destination))
-        throw EngineError(storage::extra_error::database_exists,
+        throw EngineError(error_number::database_exists,
                           QStringLiteral("ファイル '%1' は既にあります。").arg(destination));
     sqlite3* db = storage::open_database_file(source);
     sqlite3_stmt* statement = nullptr;

@@ -13,7 +13,7 @@ Connection::~Connection() { close(); }
 
 sqlite3* Connection::db() const {
     if (!m_db)
-        throw EngineError(extra_error::object_closed,
+        throw EngineError(error_number::object_closed,
                           QStringLiteral("データベースは既に閉じられています。"));
     return m_db;
 }

@@ -66,7 +66,7 @@ void Database::create_index(const QString& table, const IndexInfo& index) {
         return;
     for (const IndexInfo& existing : storage::read_indexes(c, *schema))
         if (existing.name.compare(index.name, Qt::CaseInsensitive) == 0)
-            throw EngineError(storage::extra_error::index_exists,
+            throw EngineError(error_number::index_exists,
                               QStringLiteral("インデックス '%1' は既にあります。").arg(index.name));
     {
         // Index names are shared by all tables of a file.
@@ -76,7 +76,7 @@ void Database::create_index(const QString& table, const IndexInfo& index) {
         statement.bind(1, index.name.toStdString());
         statement.step();
         if (statement.column_int64(0) > 0)
-            throw EngineError(storage::extra_error::index_exists,
+            throw EngineError(error_number::index_exists,
                               QStringLiteral("インデックス '%1' は既にあります。").arg(index.name));
     }
     const bool unique = index.primary || index.unique;
@@ -109,7 +109,7 @@ void Database::begin_trans() {
 void Database::commit_trans() {
     Connection& c = *m_state->connection;
     if (!in_transaction())
-        throw EngineError(storage::extra_error::commit_without_begin,
+        throw EngineError(error_number::commit_without_begin,
                           QStringLiteral("トランザクションが開始されていません。"));
     c.exec("COMMIT");
     c.bump_generation();
@@ -118,7 +118,7 @@ void Database::commit_trans() {
 void Database::rollback() {
     Connection& c = *m_state->connection;
     if (!in_transaction())
-        throw EngineError(storage::extra_error::commit_without_begin,
+        throw EngineError(error_number::commit_without_begin,
                           QStringLiteral("トランザクションが開始されていません。"));
     c.exec("ROLLBACK");
     c.bump_generation();

@@ -35,7 +35,7 @@ void check_database_file(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EngineError(
-            extra_error::cannot_open,
+            error_number::cannot_open,
             QStringLiteral("ファイル '%1' を読み取れません。").arg(QDir::toNativeSeparators(path)));
     const QByteArray head = file.read(100);
     if (head.isEmpty())

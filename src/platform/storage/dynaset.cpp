@@ -296,9 +296,7 @@ void Dynaset::move(int64_t rows, std::optional<Bookmark> start) {
     int64_t base_index;
     if (start) {
         base_index = m_rows.find(*start, m_index);
-        if (base_index < 0)
-            throw EngineError(extra_error::invalid_bookmark,
-                              QStringLiteral("ブックマークが正しくありません。"));
+        if (base_index < 0) throw EngineError(error_number::invalid_bookmark);
     } else {
         if (m_bof || m_eof || m_index < 0) throw EngineError(error_number::no_current_record);
         base_index = m_index;
@@ -349,9 +347,7 @@ void Dynaset::set_bookmark(Bookmark bookmark) {
     read_ids();
     discard_edit();
     const int64_t index = m_rows.find(bookmark, m_index);
-    if (index < 0)
-        throw EngineError(extra_error::invalid_bookmark,
-                          QStringLiteral("ブックマークが正しくありません。"));
+    if (index < 0) throw EngineError(error_number::invalid_bookmark);
     if (m_rows.is_deleted(index) || !load_row(bookmark)) {
         m_rows.mark_deleted(index);
         throw EngineError(error_number::no_current_record,

@@ -33,7 +33,7 @@ RecordsetBase::RecordsetBase(std::shared_ptr<Connection> connection,
 
 Connection& RecordsetBase::connection() const {
     if (m_closed)
-        throw EngineError(extra_error::object_closed,
+        throw EngineError(error_number::object_closed,
                           QStringLiteral("レコードセットは既に閉じられています。"));
     m_connection->db();  // 3420 when the database was closed
     return *m_connection;
@@ -135,7 +135,7 @@ void RecordsetBase::set_value(const QString& field, const Value& value) {
     if (m_mode == EditMode::None) throw EngineError(error_number::update_without_edit);
     const FieldInfo& info = m_table->fields[index];
     if (info.counter)
-        throw EngineError(extra_error::field_not_updatable,
+        throw EngineError(error_number::field_not_updatable,
                           QStringLiteral("フィールド '%1' は自動で番号が付くため更新できません。")
                               .arg(info.name));
     m_buffer[index] = convert_for_field(value, info);

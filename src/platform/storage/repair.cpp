@@ -244,7 +244,7 @@ RepairReport repair_database(const QString& path) {
     QTemporaryFile temporary(QFileInfo(path).absolutePath() + QStringLiteral("/repair-XXXXXX.tmp"));
     temporary.setAutoRemove(false);
     if (!temporary.open())
-        throw EngineError(storage::extra_error::cannot_open,
+        throw EngineError(error_number::cannot_open,
                           QStringLiteral("修復用のファイルを作れません。"));
     const QString fresh_path = temporary.fileName();
     temporary.close();
@@ -295,7 +295,7 @@ RepairReport repair_database(const QString& path) {
                             std::filesystem::path(path.toStdU16String()), error);
     if (error) {
         QFile::remove(fresh_path);
-        throw EngineError(storage::extra_error::cannot_open,
+        throw EngineError(error_number::cannot_open,
                           QStringLiteral("修復したファイルで '%1' を置き換えられません。")
                               .arg(QDir::toNativeSeparators(path)));
     }

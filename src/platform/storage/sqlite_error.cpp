@@ -6,7 +6,6 @@ namespace tobrin::storage {
 
 EngineError sqlite_error(sqlite3* db, int result_code) {
     namespace e = error_number;
-    namespace x = extra_error;
     const QString detail =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(result_code));
     switch (result_code & 0xFF) {
@@ -24,29 +23,29 @@ EngineError sqlite_error(sqlite3* db, int result_code) {
                     return EngineError(e::duplicate_key);
                 case SQLITE_CONSTRAINT_NOTNULL:
                     return EngineError(
-                        x::value_required,
+                        e::value_required,
                         QStringLiteral("フィールドに値を入力してください。(%1)").arg(detail));
                 default:
                     return EngineError(
-                        x::generic,
+                        e::generic,
                         QStringLiteral("データの制約に違反しています。(%1)").arg(detail));
             }
         case SQLITE_FULL:
-            return EngineError(x::disk_full, QStringLiteral("ディスクの空き容量が足りません。"));
+            return EngineError(e::disk_full);
         case SQLITE_READONLY:
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
         case SQLITE_AUTH:
             return EngineError(
-                x::cannot_open,
+                e::cannot_open,
                 QStringLiteral("ファイルを開けないか、書き込みが許可されていません。"));
         case SQLITE_IOERR:
             return EngineError(
-                x::disk_error,
+                e::disk_error,
                 QStringLiteral("ディスクの読み書きでエラーが発生しました。(%1)").arg(detail));
         default:
             return EngineError(
-                x::generic, QStringLiteral("データベース エンジンのエラーです。(%1)").arg(detail));
+                e::generic, QStringLiteral("データベース エンジンのエラーです。(%1)").arg(detail));
     }
 }
 

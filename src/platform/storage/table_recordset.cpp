@@ -30,9 +30,8 @@ TableRecordset::TableRecordset(std::shared_ptr<Connection> connection,
 void TableRecordset::build_queries() {
     const std::string& t = table().quoted;
     const std::string k = keyed() ? table().quoted_fields[m_key_field] : std::string("rowid");
-    const std::string select =
-        "SELECT rowid, " + (keyed() ? k : std::string("NULL")) + ", " + row_select_list() +
-        " FROM " + t;
+    const std::string select = "SELECT rowid, " + (keyed() ? k : std::string("NULL")) + ", " +
+                               row_select_list() + " FROM " + t;
     const auto position = [&](const std::string& where, bool descending) {
         const char* direction = descending ? " DESC" : " ASC";
         std::string sql = select;
@@ -199,9 +198,7 @@ void TableRecordset::move(int64_t rows, std::optional<Bookmark> start) {
     bool base_exists = true;
     if (start) {
         const auto position = position_of(*start);
-        if (!position)
-            throw EngineError(extra_error::invalid_bookmark,
-                              QStringLiteral("ブックマークが正しくありません。"));
+        if (!position) throw EngineError(error_number::invalid_bookmark);
         base = *position;
     } else {
         if (!m_on_row) throw EngineError(error_number::no_current_record);
@@ -268,9 +265,7 @@ void TableRecordset::set_bookmark(Bookmark bookmark) {
     connection();
     discard_edit();
     const auto position = position_of(bookmark);
-    if (!position)
-        throw EngineError(extra_error::invalid_bookmark,
-                          QStringLiteral("ブックマークが正しくありません。"));
+    if (!position) throw EngineError(error_number::invalid_bookmark);
     go(position, 1);
 }
 
