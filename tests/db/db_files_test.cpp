@@ -10,24 +10,13 @@
 
 #include "platform/paths.h"
 #include "support/scripted_prompts.h"
+#include "support/sql_fixture.h"
 #include "support/temp_database.h"
 
 using namespace tobrin;
-using tobrin::test::ScriptedPrompts;
-using tobrin::test::TempFolder;
+using namespace tobrin::test;
 
 namespace {
-
-QByteArray file_bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write_file(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 const QString missing_template_message = QStringLiteral(
     "Log.org　がありません。\r"

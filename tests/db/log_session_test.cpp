@@ -2,42 +2,17 @@
 // that a refused file is never written, and the index repair of a bare log table.
 #include "db/log_session.h"
 
-#include <sqlite3.h>
-
-#include <QFile>
 #include <QtTest>
 
 #include "platform/engine_error.h"
 #include "support/scripted_prompts.h"
+#include "support/sql_fixture.h"
 #include "support/temp_database.h"
 
 using namespace tobrin;
-using tobrin::test::ScriptedPrompts;
-using tobrin::test::TempFolder;
+using namespace tobrin::test;
 
 namespace {
-
-QByteArray file_bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void write_file(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-void write_sqlite(const QString& path, const QString& sql) {
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    const QString message = error ? QString::fromUtf8(error) : QString();
-    sqlite3_free(error);
-    sqlite3_close(db);
-    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
-}
 
 const QString format_and_names = QStringLiteral(
     "CREATE TABLE \"format\" (\"ID\" INTEGER PRIMARY KEY, \"name\" VARCHAR(50));"
@@ -94,20 +69,19 @@ class LogSessionTest : public QObject {
         if (kind == "old")
             write_file(path, QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) +
                                  QByteArray(2000, '\x11'));
-        if (kind == "other") write_sqlite(path, "CREATE TABLE t (a); INSERT INTO t VALUES (1);");
+        if (kind == "other") exec_sql(path, "CREATE TABLE t (a); INSERT INTO t VALUES (1);");
         if (kind == "no BBS")
-            write_sqlite(
-                path, "CREATE TABLE \"ログ\" (\"ID\" INTEGER, \"題名\" TEXT);" + format_and_names);
+            exec_sql(path,
+                     "CREATE TABLE \"ログ\" (\"ID\" INTEGER, \"題名\" TEXT);" + format_and_names);
         if (kind == "no format")
-            write_sqlite(path,
-                         "CREATE TABLE \"ログ\" (\"ID\" INTEGER, \"BBS\" SMALLINT,"
-                         " \"投稿日\" DATETIME);");
+            exec_sql(path,
+                     "CREATE TABLE \"ログ\" (\"ID\" INTEGER, \"BBS\" SMALLINT,"
+                     " \"投稿日\" DATETIME);");
         if (kind == "index taken")
-            write_sqlite(path,
-                         "CREATE TABLE \"ログ\" (\"ID\" INTEGER, \"BBS\" SMALLINT,"
-                         " \"投稿日\" DATETIME);" +
-                             format_and_names +
-                             "CREATE INDEX \"投稿日\" ON \"format\" (\"name\");");
+            exec_sql(path,
+                     "CREATE TABLE \"ログ\" (\"ID\" INTEGER, \"BBS\" SMALLINT,"
+                     " \"投稿日\" DATETIME);" +
+                         format_and_names + "CREATE INDEX \"投稿日\" ON \"format\" (\"name\");");
         const QByteArray before = file_bytes(path);
 
         // A database opened before stays open through a refused opening.
@@ -141,10 +115,10 @@ class LogSessionTest : public QObject {
     void bare_log_table_gets_its_two_indexes_once() {
         TempFolder folder;
         const QString path = folder.file("bare.mdb");
-        write_sqlite(path,
-                     "CREATE TABLE \"ログ\" (\"ID\" INTEGER, \"bbs\" SMALLINT,"
-                     " \"投稿日\" DATETIME);" +
-                         format_and_names);
+        exec_sql(path,
+                 "CREATE TABLE \"ログ\" (\"ID\" INTEGER, \"bbs\" SMALLINT,"
+                 " \"投稿日\" DATETIME);" +
+                     format_and_names);
         LogSession session;
         OpenResult result = session.open(path);
         QCOMPARE(result.outcome, OpenOutcome::Opened);  // "bbs": letter case ignored
@@ -164,12 +138,12 @@ class LogSessionTest : public QObject {
     void format_names_show_a_blank_for_null() {
         TempFolder folder;
         const QString path = folder.copy_template();
-        write_sqlite(path, "INSERT INTO \"format\" (\"name\") VALUES (NULL), ('b''s board');");
+        exec_sql(path, "INSERT INTO \"format\" (\"name\") VALUES (NULL), ('b''s board');");
         LogSession session;
         QCOMPARE(session.open(path).outcome, OpenOutcome::Opened);
         QCOMPARE(session.reload_format_names(), QStringList({"検索結果一覧", " ", "b's board"}));
         // A format added meanwhile appears at the next reload.
-        write_sqlite(path, "INSERT INTO \"format\" (\"name\") VALUES ('new');");
+        exec_sql(path, "INSERT INTO \"format\" (\"name\") VALUES ('new');");
         QCOMPARE(session.reload_format_names().last(), QStringLiteral("new"));
         LogSession closed;
         QCOMPARE(closed.reload_format_names(), QStringList());
@@ -178,7 +152,7 @@ class LogSessionTest : public QObject {
     void reopened_base_set_drops_the_filter_and_takes_the_sort() {
         TempFolder folder;
         const QString path = folder.copy_template();
-        write_sqlite(path, "INSERT INTO \"ログ\" (\"番号\") VALUES ('2'), ('1'), ('3');");
+        exec_sql(path, "INSERT INTO \"ログ\" (\"番号\") VALUES ('2'), ('1'), ('3');");
         LogSession session;
         QCOMPARE(session.open(path).outcome, OpenOutcome::Opened);
         session.log_rs->set_filter(QStringLiteral("[番号] = '1'"));

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "logmake/log_parser.h"
-#include "platform/progress.h"
+#include "logmake/logmake_fixture.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
 #include "support/scripted_prompts.h"
@@ -64,16 +64,6 @@ QString default_result_list(const QList<ListedRecord>& records) {
     }
     return text + separator;
 }
-
-class QuietProgress : public tobrin::Progress {
-  public:
-    void dsp_ProgressBar(int64_t, int64_t) override {}
-    void process_events() override {}
-    bool stop_flag() const override { return false; }
-    void clear_stop_flag() override {}
-    void set_stop_flag() override {}
-    void set_caption(const QString&) override {}
-};
 
 }  // namespace
 
@@ -221,7 +211,7 @@ class TemplateTest : public QObject {
             auto db = tobrin::Database::open(path);
             auto format_rs = db->open_recordset(QStringLiteral("format"));
             auto name_rs = db->open_recordset(QStringLiteral("名称"));
-            QuietProgress progress;
+            tobrin::test::RecordingProgress progress;  // never presses STOP
             const tobrin::MakeLogOptions options{QDate(2000, 1, 1), QDate(2000, 1, 1), false};
             for (int run = 0; run < 2; ++run)
                 runs.append(

@@ -4,39 +4,16 @@
 // "s" + i in five digits, poster "p" + i, a body of two CR LF lines, and a date that is
 // not in ID order: 2000/01/01 plus (i × 37 mod count) days, so every date differs when
 // count is not a multiple of 37.
-#include <sqlite3.h>
-
-#include <QFile>
 #include <QString>
-#include <QtTest>
+
+#include "support/sql_fixture.h"
 
 namespace tobrin::test {
 
-inline void exec_sql(const QString& path, const QString& sql) {
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    const QString message = error ? QString::fromUtf8(error) : QString();
-    sqlite3_free(error);
-    sqlite3_close(db);
-    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
-}
-
 // One text value of the row with this ID, read with SQLite directly.
 inline QString stored_text(const QString& path, const QString& field, qint64 id) {
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_stmt* statement = nullptr;
-    const QString sql = QStringLiteral("SELECT \"%1\" FROM \"ログ\" WHERE ID = ?").arg(field);
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
-    sqlite3_bind_int64(statement, 1, id);
-    QString text;
-    if (sqlite3_step(statement) == SQLITE_ROW)
-        text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return text;
+    return query_text(path, QStringLiteral("SELECT \"%1\" FROM \"ログ\" WHERE ID = ?").arg(field),
+                      id);
 }
 
 inline QString subject_of(qint64 id) { return QStringLiteral("s%1").arg(id, 5, 10, QChar(u'0')); }

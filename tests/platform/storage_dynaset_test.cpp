@@ -1,42 +1,17 @@
 // Dynasets: positions, bookmarks, filters, sorts and finds over a copy of the template.
-#include <sqlite3.h>
-
 #include <QtTest>
 
 #include "platform/criteria.h"
 #include "platform/engine_error.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
-#include "support/temp_database.h"
+#include "support/sql_fixture.h"
+#include "support/template_copy_fixture.h"
 
 using namespace tobrin;
+using namespace tobrin::test;
 
 namespace {
-
-// Writes rows with SQLite directly, so what the engine reads does not depend on how the
-// engine writes.
-void exec_sql(const QString& path, const QString& sql) {
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    const QString message = error ? QString::fromUtf8(error) : QString();
-    sqlite3_free(error);
-    sqlite3_close(db);
-    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
-}
-
-int64_t count_rows(const QString& path, const QString& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
-    const int64_t n =
-        sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return n;
-}
 
 // The IDs of a record set from its first record to its last.
 QList<qint64> ids_of(Recordset& rs) {
@@ -48,15 +23,6 @@ QList<qint64> ids_of(Recordset& rs) {
         rs.move_next();
     }
     return ids;
-}
-
-int error_number_of(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const EngineError& error) {
-        return error.number();
-    }
-    return 0;
 }
 
 // Six messages: IDs 1–6, dates out of ID order, two boards, one flagged, one without date.
@@ -72,25 +38,14 @@ const char* const six_messages =
 
 }  // namespace
 
-class StorageDynasetTest : public QObject {
+class StorageDynasetTest : public TemplateCopyFixture {
     Q_OBJECT
 
-  private:
-    test::TempFolder m_folder;
-    QString m_path;
-    std::unique_ptr<Database> m_db;
-
   private slots:
-    void init() {
-        m_path = m_folder.copy_template(QStringLiteral("%1.mdb").arg(QTest::currentTestFunction()));
-        exec_sql(m_path, QString::fromUtf8(six_messages));
-        m_db = Database::open(m_path);
-    }
-
-    void cleanup() {
-        m_db.reset();
-        QFile::remove(m_path);
-    }
+    // The rows are written with SQLite directly, so what the engine reads does not depend
+    // on how the engine writes.
+    void init() { open_copy(QString::fromUtf8(six_messages)); }
+    void cleanup() { close_copy(); }
 
     void navigation_reaches_both_ends_and_reports_them() {
         auto rs = m_db->open_recordset("ログ");
@@ -281,7 +236,7 @@ class StorageDynasetTest : public QObject {
         }
         QCOMPARE(rs->record_count(), 0);
         QVERIFY(rs->bof() && rs->eof());
-        QCOMPARE(count_rows(m_path, "SELECT count(*) FROM ログ"), 0);
+        QCOMPARE(query_number(m_path, "SELECT count(*) FROM ログ"), 0);
     }
 
     void deleting_the_last_row_then_moving_next_passes_the_end() {
@@ -420,7 +375,7 @@ class StorageDynasetTest : public QObject {
         // Quoted, the input is one text value; pasted in as it is, it is bad syntax.
         QCOMPARE(error, quoted ? 0 : error_number::syntax_error);
         QCOMPARE(m_db->table_names(), (QStringList{"ログ", "format", "名称"}));
-        QCOMPARE(count_rows(m_path, "SELECT count(*) FROM ログ"), 6);
+        QCOMPARE(query_number(m_path, "SELECT count(*) FROM ログ"), 6);
     }
 
     void filter_and_sort_apply_to_the_sets_opened_from_a_set() {

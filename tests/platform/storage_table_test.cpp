@@ -1,7 +1,5 @@
 // Table-type record sets: walking an index in key order, seek, and storing rows the way
 // the duplicate test and log creation do.
-#include <sqlite3.h>
-
 #include <QtTest>
 #include <algorithm>
 
@@ -9,27 +7,13 @@
 #include "platform/engine_error.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
-#include "support/temp_database.h"
+#include "support/sql_fixture.h"
+#include "support/template_copy_fixture.h"
 
 using namespace tobrin;
+using namespace tobrin::test;
 
 namespace {
-
-void exec_sql(const QString& path, const QString& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    QCOMPARE(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-}
-
-int error_number_of(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const EngineError& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 // Row i (1-based) of the fixture: a date for most rows, repeated dates, and no date for
 // every 10th row; row ids deliberately out of date order.
@@ -41,14 +25,11 @@ QString fixture_date(int i) {
 
 }  // namespace
 
-class StorageTableTest : public QObject {
+class StorageTableTest : public TemplateCopyFixture {
     Q_OBJECT
 
   private:
     static constexpr int row_count = 100;
-    test::TempFolder m_folder;
-    QString m_path;
-    std::unique_ptr<Database> m_db;
 
     // The IDs in index order: Null dates first, then by date, equal dates by ID.
     QList<qint64> expected_order() const {
@@ -66,7 +47,6 @@ class StorageTableTest : public QObject {
 
   private slots:
     void init() {
-        m_path = m_folder.copy_template(QStringLiteral("%1.mdb").arg(QTest::currentTestFunction()));
         QString sql = "BEGIN;";
         for (int i = 1; i <= row_count; ++i) {
             const QString date = fixture_date(i);
@@ -77,14 +57,10 @@ class StorageTableTest : public QObject {
                        .arg(i % 3)
                        .arg(date.isEmpty() ? QStringLiteral("NULL") : "'" + date + "'");
         }
-        exec_sql(m_path, sql + "COMMIT;");
-        m_db = Database::open(m_path);
+        open_copy(sql + "COMMIT;");
     }
 
-    void cleanup() {
-        m_db.reset();
-        QFile::remove(m_path);
-    }
+    void cleanup() { close_copy(); }
 
     void an_index_is_walked_in_key_order_both_ways() {
         auto t = m_db->open_recordset("ログ", RecordsetType::Table);
@@ -331,8 +307,8 @@ class StorageTableTest : public QObject {
         QCOMPARE(add(*t), row_count + 1);
         m_db->commit_trans();
 
-        exec_sql(m_path, QStringLiteral("INSERT INTO ログ (ID, BBS) VALUES (%1, 7)")
-                             .arg(row_count + 2));
+        exec_sql(m_path,
+                 QStringLiteral("INSERT INTO ログ (ID, BBS) VALUES (%1, 7)").arg(row_count + 2));
         m_db->begin_trans();
         QCOMPARE(add(*t), row_count + 3);
         m_db->commit_trans();

@@ -1,65 +1,36 @@
 // Field values: written with the field's own type, read back as the field's type, and
 // assignments the field cannot take refused with the engine's numbers.
-#include <sqlite3.h>
-
 #include <QtTest>
 
 #include "platform/dates.h"
 #include "platform/engine_error.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
-#include "support/temp_database.h"
+#include "support/sql_fixture.h"
+#include "support/template_copy_fixture.h"
 
 using namespace tobrin;
+using namespace tobrin::test;
 
 namespace {
 
 // What SQLite holds: "type:value" of one field of one row, read without the engine.
 QString stored(const QString& path, const QString& field, qint64 id) {
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    const QString sql =
+    return query_text(
+        path,
         QStringLiteral("SELECT typeof(\"%1\") || ':' || ifnull(\"%1\", '') FROM ログ WHERE ID = ?")
-            .arg(field);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
-    sqlite3_bind_int64(statement, 1, id);
-    QString result;
-    if (sqlite3_step(statement) == SQLITE_ROW)
-        result =
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return result;
-}
-
-void exec_sql(const QString& path, const QString& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    QCOMPARE(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+            .arg(field),
+        id);
 }
 
 }  // namespace
 
-class StorageValuesTest : public QObject {
+class StorageValuesTest : public TemplateCopyFixture {
     Q_OBJECT
 
-  private:
-    test::TempFolder m_folder;
-    QString m_path;
-    std::unique_ptr<Database> m_db;
-
   private slots:
-    void init() {
-        m_path = m_folder.copy_template(QStringLiteral("%1.mdb").arg(QTest::currentTestFunction()));
-        m_db = Database::open(m_path);
-    }
-
-    void cleanup() {
-        m_db.reset();
-        QFile::remove(m_path);
-    }
+    void init() { open_copy(); }
+    void cleanup() { close_copy(); }
 
     void fields_are_typed_from_the_schema() {
         const std::vector<FieldInfo> fields = m_db->fields("ログ");

@@ -1,8 +1,6 @@
 // The database session of the Log window inside a real main window: the opening at start
 // over a temporary application folder, switching databases, refusing files that are not
 // log databases without touching them, the caption and the Activate handler.
-#include <sqlite3.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -25,37 +23,15 @@
 #include "platform/storage/database.h"
 #include "platform/ui/data_control.h"
 #include "support/scripted_prompts.h"
+#include "support/sql_fixture.h"
 
 using namespace tobrin;
-using tobrin::test::ScriptedPrompts;
+using namespace tobrin::test;
 
 namespace {
 
 bool in_history(const tobrin::History& history, const QString& path) {
     return std::find(history.begin(), history.end(), path) != history.end();
-}
-
-QByteArray file_bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void write_file(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// A SQLite file made of the given statements.
-void write_sqlite(const QString& path, const char* sql) {
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-    const QString message = error ? QString::fromUtf8(error) : QString();
-    sqlite3_free(error);
-    sqlite3_close(db);
-    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
 }
 
 QString cannot_open(const QString& path) {
@@ -163,7 +139,7 @@ void DatabaseSessionTest::unopenable_history_entries_are_dropped_until_one_opens
     const QString foreign = data_file("foreign.mdb");
     const QString good = data_file("good.mdb");
     write_file(garbage, QByteArray("this is not a database at all\r\n").repeated(20));
-    write_sqlite(foreign, log_without_bbs);
+    exec_sql(foreign, log_without_bbs);
     QVERIFY(QFile::copy(m_home->filePath("Log.org"), good));
     const QByteArray garbage_bytes = file_bytes(garbage);
     const QByteArray foreign_bytes = file_bytes(foreign);
@@ -247,8 +223,8 @@ void DatabaseSessionTest::switch_refuses_files_that_are_not_log_databases() {
     if (kind == "garbage") write_file(path, QByteArray("PK\x03\x04 some archive, not SQLite", 32));
     if (kind == "empty") write_file(path, QByteArray());
     if (kind == "other tables")
-        write_sqlite(path, "CREATE TABLE t (a, b); INSERT INTO t VALUES (1, 2);");
-    if (kind == "no BBS") write_sqlite(path, log_without_bbs);
+        exec_sql(path, "CREATE TABLE t (a, b); INSERT INTO t VALUES (1, 2);");
+    if (kind == "no BBS") exec_sql(path, log_without_bbs);
     const QByteArray before = file_bytes(path);
 
     QString chosen = path;
@@ -307,14 +283,14 @@ void DatabaseSessionTest::switch_creates_a_missing_file_and_names_it_in_the_capt
 void DatabaseSessionTest::log_table_without_indexes_gets_them() {
     start();
     const QString path = data_file("bare.mdb");
-    write_sqlite(path,
-                 "CREATE TABLE \"ログ\" (\"ID\" INTEGER, \"BBS\" SMALLINT, \"番号\" VARCHAR(50),"
-                 " \"題名\" VARCHAR(255), \"投稿者\" VARCHAR(255), \"フロム\" VARCHAR(255),"
-                 " \"投稿日\" DATETIME, \"内容\" LONGTEXT, \"Flg\" BOOLEAN NOT NULL DEFAULT 0);"
-                 "INSERT INTO \"ログ\" (\"ID\", \"投稿日\") VALUES (1, '1999-05-12 10:00:00'),"
-                 " (2, '1999-05-12 10:00:00');"
-                 "CREATE TABLE \"format\" (\"ID\" INTEGER PRIMARY KEY, \"name\" VARCHAR(50));"
-                 "CREATE TABLE \"名称\" (\"id\" SMALLINT, \"名称\" VARCHAR(50));");
+    exec_sql(path,
+             "CREATE TABLE \"ログ\" (\"ID\" INTEGER, \"BBS\" SMALLINT, \"番号\" VARCHAR(50),"
+             " \"題名\" VARCHAR(255), \"投稿者\" VARCHAR(255), \"フロム\" VARCHAR(255),"
+             " \"投稿日\" DATETIME, \"内容\" LONGTEXT, \"Flg\" BOOLEAN NOT NULL DEFAULT 0);"
+             "INSERT INTO \"ログ\" (\"ID\", \"投稿日\") VALUES (1, '1999-05-12 10:00:00'),"
+             " (2, '1999-05-12 10:00:00');"
+             "CREATE TABLE \"format\" (\"ID\" INTEGER PRIMARY KEY, \"name\" VARCHAR(50));"
+             "CREATE TABLE \"名称\" (\"id\" SMALLINT, \"名称\" VARCHAR(50));");
     QString chosen = path;
     m_log->switch_database(chosen);
     QCOMPARE(m_prompts.texts(), QStringList());
