@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
     tobrin::AppState state;
     tobrin::MainWindow main_window(state, tobrin::open_settings_store(), tobrin::app_folder());
     tobrin::TerminationSignals signals_;
-    QObject::connect(&signals_, &tobrin::TerminationSignals::termination_requested, &main_window,
-                     &QWidget::close);
+    bool starting = true;
+    tobrin::close_on_termination(signals_, main_window, 1, [&starting] { return starting; });
 
     // A quit that bypasses the window (a session manager, a library) still saves.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &main_window, &QWidget::close);
@@ -29,5 +29,6 @@ int main(int argc, char** argv) {
     main_window.load();
     tobrin::show_log_window(main_window);
     main_window.show();
+    starting = false;
     return app.exec();
 }

@@ -1,6 +1,12 @@
 #include "app/ui/termination_signals.h"
 
 #include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "platform/ui/dialog_dismissal.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -69,6 +75,26 @@ void TerminationSignals::read_signal() {
     unsigned char byte = 0;
     while (::read(signal_pipe[0], &byte, 1) == 1) emit termination_requested(byte);
 #endif
+}
+
+void close_on_termination(TerminationSignals& termination, QWidget& window, int main_loop_level,
+                          std::function<bool()> starting) {
+    // The attempt re-arms itself until the start has finished and control is back in the
+    // main loop; a dialog's exec() is a nested loop.
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [&window, main_loop_level, starting = std::move(starting),
+                weak = std::weak_ptr(attempt)] {
+        if (starting() || QThread::currentThread()->loopLevel() > main_loop_level) {
+            if (const auto again = weak.lock()) QTimer::singleShot(20, &window, *again);
+            return;
+        }
+        window.close();
+    };
+    QObject::connect(&termination, &TerminationSignals::termination_requested, &window,
+                     [attempt](int) {
+                         set_dialogs_dismissed(true);
+                         (*attempt)();
+                     });
 }
 
 }  // namespace tobrin

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <vector>
 
+#include "platform/ui/dialog_dismissal.h"
+
 namespace tobrin {
 
 namespace {
@@ -62,6 +64,11 @@ QString prompt_line_breaks(const QString& text) {
 QtPrompts::QtPrompts(QWidget* parent) : m_parent(parent) {}
 
 int QtPrompts::message_box(const QString& text, int style, const QString& title) {
+    const std::vector<QMessageBox::StandardButton> buttons = buttons_of(style);
+    // The escape answer: OK alone, otherwise the last button (No or Cancel).
+    const int escape_answer = buttons.size() == 1 ? box_answer::ok : answer_of(buttons.back());
+    if (dialogs_dismissed()) return escape_answer;
+
     QMessageBox box(m_parent.data());
     box.setWindowTitle(title);
     // Plain text: a stored subject or path must never be read as markup.
@@ -69,7 +76,6 @@ int QtPrompts::message_box(const QString& text, int style, const QString& title)
     box.setText(prompt_line_breaks(text));
     box.setIcon(icon_of(style));
 
-    const std::vector<QMessageBox::StandardButton> buttons = buttons_of(style);
     for (QMessageBox::StandardButton b : buttons) box.addButton(b);
     const std::size_t default_index = (style & 0x300) >> 8;  // 256 second, 512 third
     box.setDefaultButton(buttons[default_index < buttons.size() ? default_index : 0]);
@@ -77,12 +83,13 @@ int QtPrompts::message_box(const QString& text, int style, const QString& title)
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     // Closing the box without a button counts as its escape answer.
-    if (!clicked) return buttons.size() == 1 ? box_answer::ok : answer_of(buttons.back());
+    if (!clicked) return escape_answer;
     return answer_of(box.standardButton(clicked));
 }
 
 QString QtPrompts::input_box(const QString& prompt, const QString& title,
                              const QString& default_text) {
+    if (dialogs_dismissed()) return QString();
     bool ok = false;
     const QString text = QInputDialog::getText(m_parent.data(), title, prompt_line_breaks(prompt),
                                                QLineEdit::Normal, default_text, &ok);

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <csignal>
 #include <memory>
@@ -20,6 +21,8 @@
 #include "logwin/ui/folder_tree.h"
 #include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_window.h"
+#include "platform/ui/dialog_dismissal.h"
+#include "platform/ui/qt_prompts.h"
 #include "platform/ui/twips.h"
 
 using namespace tobrin;
@@ -250,13 +253,26 @@ void MainWindowTest::termination_signal_runs_the_shutdown() {
 
     TerminationSignals signals_;
     QVERIFY(signals_.installed());
-    connect(&signals_, &TerminationSignals::termination_requested, m_main.get(), &QWidget::close);
-    QCOMPARE(::raise(SIGTERM), 0);
+    // Tests run outside QApplication::exec(): the main loop level here is 0.
+    bool starting = true;
+    close_on_termination(signals_, *m_main, 0, [&starting] { return starting; });
+
+    // A question open when the signal comes is answered with its escape answer, and a
+    // later one during the same start too, without waiting for anybody; the window closes
+    // only once the start is over.
+    QTimer::singleShot(50, [] { ::raise(SIGTERM); });
+    QtPrompts prompts(m_main.get());
+    QCOMPARE(prompts.message_box(QStringLiteral("続けますか？"), box_style::yes_no), box_answer::no);
+    QVERIFY(dialogs_dismissed());
+    QCOMPARE(prompts.input_box(QStringLiteral("名前")), QString());
+    QVERIFY(m_main->isVisible());
+    starting = false;
 
     QTRY_VERIFY(!m_main->isVisible());
     const SettingRec saved = reload_settings();
     QCOMPARE(saved.history[0], database(QStringLiteral("b.mdb")));
     QCOMPARE(saved.history[1], database(QStringLiteral("a.mdb")));
+    set_dialogs_dismissed(false);
 }
 
 QTEST_MAIN(MainWindowTest)
