@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/dates.h"
 #include "platform/engine_error.h"
 #include "platform/storage/recordset.h"
+#include "platform/value_text.h"
 
 namespace tobrin {
 
@@ -82,18 +82,7 @@ QString with_line_ends_of(const QString& stored, const QString& edited) {
 }  // namespace
 
 QString cell_text(const Value& value, bool long_text) {
-    if (value.isNull() || !value.isValid()) return QString();
-    switch (value.typeId()) {
-        case QMetaType::QDateTime:
-            return date_text(value.toDateTime());
-        case QMetaType::Bool:
-            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-        case QMetaType::Double:
-            return QString::number(value.toDouble(), 'g', 15);
-        default:
-            break;
-    }
-    QString text = value.toString();
+    QString text = value_text(value);
     if (!long_text) return text;
     if (text.size() > long_text_shown) text.truncate(long_text_shown);
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));

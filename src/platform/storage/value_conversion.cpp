@@ -8,6 +8,7 @@
 #include "platform/cp932.h"
 #include "platform/dates.h"
 #include "platform/engine_error.h"
+#include "platform/value_text.h"
 #include "platform/vb_numbers.h"
 
 namespace tobrin::storage {
@@ -55,19 +56,6 @@ EngineError not_a_date(const Value& value, const FieldInfo& field) {
 QDateTime plain_date(const QDateTime& value) {
     const DateParts p = date_parts(value);
     return make_date(p.year, p.month, p.day, p.hour, p.minute, p.second);
-}
-
-// The text form the old run time gave a value (CStr).
-QString text_of(const Value& value) {
-    const int type = value.typeId();
-    if (type == QMetaType::QDateTime) return date_text(value.toDateTime());
-    if (type == QMetaType::QDate)
-        return date_text(
-            make_date(value.toDate().year(), value.toDate().month(), value.toDate().day()));
-    if (type == QMetaType::Bool)
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    if (is_real_type(type)) return QString::number(value.toDouble(), 'g', 15);
-    return value.toString();
 }
 
 qint64 whole_in_range(double number, const FieldInfo& field) {
@@ -165,7 +153,7 @@ Value convert_for_field(const Value& value, const FieldInfo& field, SizeCheck si
     switch (field.type) {
         case FieldType::Text:
         case FieldType::Memo: {
-            const QString text = text_of(value);
+            const QString text = value_text(value);
             // A UTF-16 unit never takes more than two bytes in code page 932.
             if (field.type == FieldType::Text && size_check == SizeCheck::Enforce &&
                 text.size() * 2 > field.size && cp932_length(text) > field.size)

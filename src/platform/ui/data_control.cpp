@@ -8,21 +8,13 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "platform/dates.h"
 #include "platform/engine_error.h"
 #include "platform/storage/recordset.h"
+#include "platform/value_text.h"
 
 namespace tobrin {
 
 namespace {
-
-// A field's value as a bound box shows it: dates in the general date form, Null as "".
-QString display_text(const Value& value) {
-    if (value.isNull()) return QString();
-    if (value.metaType().id() == QMetaType::QDateTime) return date_text(value.toDateTime());
-    if (value.metaType().id() == QMetaType::Bool) return value.toBool() ? "True" : "False";
-    return value.toString();
-}
 
 // The old control's arrows: a triangle, with a bar at the end for first and last.
 QIcon arrow_icon(bool left, bool bar) {
@@ -214,7 +206,7 @@ void DataControl::show_current() {
         QString text;
         if (current) {
             try {
-                text = display_text(m_recordset->value(binding.field));
+                text = value_text(m_recordset->value(binding.field));
             } catch (const EngineError&) {
                 // A field the set does not have shows nothing, as an unbound box.
             }
