@@ -31,6 +31,13 @@ namespace tobrin {
 
 namespace {
 
+// Bodies are kept with CR LF line ends, as captures bring them and as the line reflow
+// expects; the box works with single line breaks.
+QString shown_body(QString body) {
+    return body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+QString stored_body(QString text) { return text.replace(QChar(u'\n'), QStringLiteral("\r\n")); }
+
 void place(QWidget* parent, const QString& name, const QRect& twips) {
     if (auto* widget = parent->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
         set_geometry_twips(widget, twips);
@@ -210,7 +217,7 @@ void RecordView::reposition() {
     m_count_text->setText(QStringLiteral("%1/%2").arg(p + 1).arg(count));
     select_board();
     m_loaded_body = body;
-    m_rich_text_box1->setPlainText(body);
+    m_rich_text_box1->setPlainText(shown_body(body));
 }
 
 void RecordView::select_board() {
@@ -264,7 +271,7 @@ void RecordView::combo1_click(int index) {
 void RecordView::save_content() {
     if (content_edit_state != 1) return;
     content_edit_state = 0;
-    const QString text = m_rich_text_box1->toPlainText();
+    const QString text = stored_body(m_rich_text_box1->toPlainText());
     Recordset* displayed = m_data1->recordset();
     QString problem;
     if (!displayed || displayed->absolute_position() < 0) {

@@ -40,7 +40,7 @@ struct Row {
 const QList<Row> fixture_rows = {
     {"101", "first", "body one", 2},
     {"102", "second", "body two", 3},
-    {"103", "third", "body three", QVariant()},
+    {"103", "third", "body\r\nthree", QVariant()},
     {"104", "fourth", "body four", 99},
     {"105", "fifth", "body five", 2},
 };
@@ -89,6 +89,7 @@ class RecordViewTest : public QObject {
 
     void body_edit_then_arrow_is_stored_in_the_record_that_was_shown();
     void body_edit_survives_a_new_displayed_set();
+    void a_body_keeps_its_line_ends_through_an_edit();
     void failed_body_save_is_told_and_the_text_stays();
     void header_boxes_are_written_back_when_the_control_moves();
     void a_bad_date_keeps_the_control_on_the_record();
@@ -205,6 +206,21 @@ void RecordViewTest::body_edit_survives_a_new_displayed_set() {
     QCOMPARE(view().count_text()->text(), QStringLiteral("5/5"));
 }
 
+// Captured bodies have CR LF line ends: the box shows one line break for each, and an
+// edited body goes back with CR LF, neither doubled nor lost.
+void RecordViewTest::a_body_keeps_its_line_ends_through_an_edit() {
+    jump_to("3");
+    QTextEdit* body = view().rich_text_box1();
+    QCOMPARE(body->toPlainText(), QStringLiteral("body\nthree"));
+    focus(body);
+    body->moveCursor(QTextCursor::End);
+    QTest::keyClick(body, Qt::Key_Return);
+    QTest::keyClicks(body, "four");
+    focus(view().text2(1));
+    QCOMPARE(stored(m_db, 3, "内容").toString(), QStringLiteral("body\r\nthree\r\nfour"));
+    QCOMPARE(m_prompts.texts(), QStringList());
+}
+
 void RecordViewTest::failed_body_save_is_told_and_the_text_stays() {
     jump_to("0");  // no current record
     QTextEdit* body = view().rich_text_box1();
@@ -288,7 +304,7 @@ void RecordViewTest::counter_jump_data() {
     QTest::newRow("3") << "3"
                        << "3/5"
                        << "103"
-                       << "body three";
+                       << "body\nthree";
     QTest::newRow("position/count as shown") << "4/5"
                                              << "4/5"
                                              << "104"
@@ -312,7 +328,7 @@ void RecordViewTest::counter_jump_data() {
     QTest::newRow("3.5: a step of 2.5 rounds to even") << "3.5"
                                                        << "3/5"
                                                        << "103"
-                                                       << "body three";
+                                                       << "body\nthree";
 }
 
 void RecordViewTest::counter_jump() {
