@@ -54,6 +54,13 @@ EngineError not_a_date(const Value& value, const FieldInfo& field) {
 }
 
 QDateTime plain_date(const QDateTime& value) {
+    // Already a plain date value: UTC, whole seconds, within the years 100 to 9999.
+    static const qint64 earliest = make_date(100, 1, 1).toMSecsSinceEpoch();
+    static const qint64 latest = make_date(9999, 12, 31, 23, 59, 59).toMSecsSinceEpoch();
+    if (value.timeSpec() == Qt::UTC) {
+        const qint64 msecs = value.toMSecsSinceEpoch();
+        if (msecs % 1000 == 0 && msecs >= earliest && msecs <= latest) return value;
+    }
     const DateParts p = date_parts(value);
     return make_date(p.year, p.month, p.day, p.hour, p.minute, p.second);
 }
