@@ -383,20 +383,23 @@ QString format_date(const QDateTime& value, const QString& pattern) {
 QString storage_date_text(const QDateTime& value) {
     if (!value.isValid()) return QString();
     const DateParts p = date_parts(value);
-    QString out;
-    out.reserve(19);
-    append_number(out, p.year, 4);
-    out.append(QChar(u'-'));
-    append_number(out, p.month, 2);
-    out.append(QChar(u'-'));
-    append_number(out, p.day, 2);
-    out.append(QChar(u' '));
-    append_number(out, p.hour, 2);
-    out.append(QChar(u':'));
-    append_number(out, p.minute, 2);
-    out.append(QChar(u':'));
-    append_number(out, p.second, 2);
-    return out;
+    // Written into a fixed buffer: this runs for every message an import looks up.
+    char16_t out[19];
+    const auto put = [&out](int at, int number, int width) {
+        for (int i = width - 1; i >= 0; --i, number /= 10) out[at + i] = u'0' + number % 10;
+    };
+    put(0, p.year, 4);
+    out[4] = u'-';
+    put(5, p.month, 2);
+    out[7] = u'-';
+    put(8, p.day, 2);
+    out[10] = u' ';
+    put(11, p.hour, 2);
+    out[13] = u':';
+    put(14, p.minute, 2);
+    out[16] = u':';
+    put(17, p.second, 2);
+    return QString(reinterpret_cast<const QChar*>(out), 19);
 }
 
 std::optional<QDateTime> parse_storage_date(const QString& text) {
