@@ -5,27 +5,28 @@ namespace tobrin::storage {
 std::shared_ptr<std::vector<int64_t>> ReadCache::ids(const std::string& sql,
                                                      const std::vector<SqlValue>& parameters,
                                                      const FileState& state) const {
-    if (state != m_ids_state || sql != m_ids_sql || parameters != m_ids_parameters) return {};
-    return m_ids.lock();
+    const auto found = m_ids.find(sql);
+    if (found == m_ids.end() || found->second.state != state ||
+        found->second.parameters != parameters)
+        return {};
+    return found->second.ids.lock();
 }
 
 void ReadCache::keep_ids(const std::string& sql, const std::vector<SqlValue>& parameters,
                          const FileState& state, const std::shared_ptr<std::vector<int64_t>>& ids) {
-    m_ids_sql = sql;
-    m_ids_parameters = parameters;
-    m_ids_state = state;
-    m_ids = ids;
+    // Entries whose sets are all gone hold nothing; they are dropped as new ones come.
+    std::erase_if(m_ids, [](const auto& entry) { return entry.second.ids.expired(); });
+    m_ids[sql] = IdsEntry{parameters, state, ids};
 }
 
 std::optional<RowIdSpan> ReadCache::span(const std::string& table, const FileState& state) const {
-    if (!m_span || state != m_span_state || table != m_span_table) return std::nullopt;
-    return m_span;
+    const auto found = m_spans.find(table);
+    if (found == m_spans.end() || found->second.state != state) return std::nullopt;
+    return found->second.span;
 }
 
 void ReadCache::keep_span(const std::string& table, const FileState& state, const RowIdSpan& span) {
-    m_span_table = table;
-    m_span_state = state;
-    m_span = span;
+    m_spans[table] = SpanEntry{state, span};
 }
 
 }  // namespace tobrin::storage

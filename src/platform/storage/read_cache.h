@@ -2,6 +2,7 @@
 // What a dynaset read last, lent to another dynaset that asks for the same while the file
 // has not changed: the displayed set and the copy that counts it read a million ids once.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,14 +41,18 @@ class ReadCache {
     void keep_span(const std::string& table, const FileState& state, const RowIdSpan& span);
 
   private:
-    std::string m_ids_sql;
-    std::vector<SqlValue> m_ids_parameters;
-    FileState m_ids_state;
-    std::weak_ptr<std::vector<int64_t>> m_ids;
-
-    std::string m_span_table;
-    FileState m_span_state;
-    std::optional<RowIdSpan> m_span;
+    struct IdsEntry {
+        std::vector<SqlValue> parameters;
+        FileState state;
+        std::weak_ptr<std::vector<int64_t>> ids;
+    };
+    struct SpanEntry {
+        FileState state;
+        RowIdSpan span;
+    };
+    // By query text and by table: the displayed set and the board list are read in turns.
+    std::map<std::string, IdsEntry> m_ids;
+    std::map<std::string, SpanEntry> m_spans;
 };
 
 }  // namespace tobrin::storage
