@@ -11,41 +11,10 @@ namespace tobrin {
 namespace {
 const QString field_board = QStringLiteral("BBS");
 
-// The date key exactly as the piece normalisation writes it, "yyyy/mm/dd h:n:ss", read
-// digit by digit; anything else goes the general way.
-std::optional<QDateTime> key_date(const QString& text) {
-    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
-    const qsizetype size = text.size();
-    qsizetype at = 0;
-    const auto number = [&](int min_digits, int max_digits, char16_t end, int* out) {
-        int value = 0, digits = 0;
-        while (at < size && digits < max_digits && p[at] >= u'0' && p[at] <= u'9') {
-            value = value * 10 + (p[at++] - u'0');
-            ++digits;
-        }
-        if (digits < min_digits) return false;
-        if (end != 0) {
-            if (at >= size || p[at] != end) return false;
-            ++at;
-        }
-        *out = value;
-        return true;
-    };
-    int year, month, day, hour, minute, second;
-    if (!number(4, 4, u'/', &year) || !number(2, 2, u'/', &month) || !number(2, 2, u' ', &day) ||
-        !number(1, 2, u':', &hour) || !number(1, 2, u':', &minute) || !number(2, 2, 0, &second) ||
-        at != size)
-        return std::nullopt;
-    const QDateTime date = make_date(year, month, day, hour, minute, second);
-    if (!date.isValid()) return std::nullopt;
-    return date;
-}
-
 // A date text that carries its year ("yyyy/..."), as the normalised keys do, converted here:
 // the engine would convert it the same way but look up today's date (for texts without a
 // year) on every call, which costs a system call per message. Other texts go to the engine.
 Value date_value(const QString& text) {
-    if (const std::optional<QDateTime> date = key_date(text)) return *date;
     const bool has_year = text.size() >= 10 && text[4] == QLatin1Char('/') && text[0].isDigit() &&
                           text[1].isDigit() && text[2].isDigit() && text[3].isDigit();
     if (has_year) {
@@ -66,8 +35,8 @@ int is_new_record(Recordset& log_table, const DupKeys& keys, int fid) {
     log_table.seek(QStringLiteral("="), key);
     if (log_table.no_match()) return 1;
     // The seek found a row whose date equals the key, so the key stands for that date.
-    const Value first_date = key.typeId() == QMetaType::QDateTime ? key
-                                                                   : log_table.value(field_date);
+    const Value first_date =
+        key.typeId() == QMetaType::QDateTime ? key : log_table.value(field_date);
     for (;;) {
         if (log_table.value(field_board).toLongLong() == fid) {
             bool different = false;

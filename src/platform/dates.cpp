@@ -229,7 +229,41 @@ QDateTime make_date(int year, int month, int day, int hour, int minute, int seco
     return QDateTime(date, QTime(hour, minute, second), Qt::UTC);
 }
 
+namespace {
+// The form the program writes itself, "yyyy/mm/dd h:n:ss" (the keys of log creation),
+// read digit by digit; anything else, or a part out of range, goes the general way.
+std::optional<QDateTime> canonical_date(const QString& text) {
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    const auto number = [&](int min_digits, int max_digits, char16_t end, int* out) {
+        int value = 0, digits = 0;
+        while (at < size && digits < max_digits && p[at] >= u'0' && p[at] <= u'9') {
+            value = value * 10 + (p[at++] - u'0');
+            ++digits;
+        }
+        if (digits < min_digits) return false;
+        if (end != 0) {
+            if (at >= size || p[at] != end) return false;
+            ++at;
+        }
+        *out = value;
+        return true;
+    };
+    int year, month, day, hour, minute, second;
+    if (!number(4, 4, u'/', &year) || !number(2, 2, u'/', &month) || !number(2, 2, u' ', &day) ||
+        !number(1, 2, u':', &hour) || !number(1, 2, u':', &minute) || !number(2, 2, 0, &second) ||
+        at != size)
+        return std::nullopt;
+    const QDateTime date = make_date(year, month, day, hour, minute, second);
+    if (!date.isValid()) return std::nullopt;
+    return date;
+}
+
+}  // namespace
+
 std::optional<QDateTime> cdate(const QString& text, const QDate& today) {
+    if (const std::optional<QDateTime> date = canonical_date(text)) return date;
     std::array<Token, max_tokens> tokens;
     int count = 0;
     if (!tokenize(text, tokens, count) || count == 0) return std::nullopt;
@@ -275,7 +309,8 @@ DateParts date_parts(const QDateTime& value) {
     const int64_t day_of_era = days - era * 146'097;
     const int64_t year_of_era =
         (day_of_era - day_of_era / 1460 + day_of_era / 36'524 - day_of_era / 146'096) / 365;
-    const int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const int64_t day_of_year =
+        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
     const int64_t shifted_month = (5 * day_of_year + 2) / 153;
     DateParts parts;
     parts.day = static_cast<int>(day_of_year - (153 * shifted_month + 2) / 5 + 1);

@@ -31,6 +31,11 @@ void DatesTest::cdate_data() {
     QTest::newRow("y/m/d h:m") << "1998/04/01 12:34" << today << "1998-04-01 12:34:00";
     QTest::newRow("blanks around") << "  1998/4/1 9:05 " << today << "1998-04-01 09:05:00";
     QTest::newRow("line ends around") << "\r\n1998/4/1\t9:05\r\n" << today << "1998-04-01 09:05:00";
+    QTest::newRow("the program's own key form")
+        << "1999/05/12 9:5:00" << today << "1999-05-12 09:05:00";
+    QTest::newRow("the key form, a day the month lacks") << "1999/02/30 9:5:00" << today << "";
+    QTest::newRow("the key form, three-digit year")
+        << "0999/12/31 23:59:59" << today << "0999-12-31 23:59:59";
     QTest::newRow("two-digit year 98") << "98/04/01 12:34" << today << "1998-04-01 12:34:00";
     QTest::newRow("two-digit year 30") << "30/1/1" << today << "1930-01-01 00:00:00";
     QTest::newRow("two-digit year 29") << "29/12/31" << today << "2029-12-31 00:00:00";
@@ -188,9 +193,9 @@ void DatesTest::parts_agree_with_the_calendar() {
     QVERIFY(checked > 40'000);
     // A value of another zone gives its own wall-clock time.
     const QDateTime offset(QDate(2000, 1, 1), QTime(23, 30, 5), Qt::OffsetFromUTC, 3600);
-    for (const QDateTime& at : {make_date(2000, 2, 29, 23, 59, 59), make_date(1900, 3, 1),
-                                make_date(1969, 12, 31, 23, 59, 59), make_date(1970, 1, 1), last,
-                                offset}) {
+    for (const QDateTime& at :
+         {make_date(2000, 2, 29, 23, 59, 59), make_date(1900, 3, 1),
+          make_date(1969, 12, 31, 23, 59, 59), make_date(1970, 1, 1), last, offset}) {
         const DateParts p = date_parts(at);
         QCOMPARE(QDate(p.year, p.month, p.day), at.date());
         QCOMPARE(QTime(p.hour, p.minute, p.second), at.time());

@@ -179,14 +179,19 @@ void RecordsetBase::edit() {
     m_mode = EditMode::Edit;
 }
 
+// A field an INSERT names: the counter, and every field assigned (SQLite applies the
+// schema's default to the others).
+bool RecordsetBase::inserted(size_t field) const {
+    return static_cast<int>(field) == m_table->rowid_field || m_dirty[field];
+}
+
 // The INSERT for the fields assigned so far, built once per combination.
 const std::string& RecordsetBase::insert_sql() {
     const auto found = m_insert_sql.find(m_dirty);
     if (found != m_insert_sql.end()) return found->second;
     std::string columns, marks;
     for (size_t i = 0; i < m_dirty.size(); ++i) {
-        const bool counter = static_cast<int>(i) == m_table->rowid_field;
-        if (!counter && !m_dirty[i]) continue;  // SQLite applies the schema's default
+        if (!inserted(i)) continue;
         if (!columns.empty()) {
             columns += ", ";
             marks += ", ";
@@ -206,10 +211,8 @@ void RecordsetBase::insert_row() {
     const auto& fields = m_table->fields;
     std::vector<SqlValue> values;
     values.reserve(fields.size());
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const bool counter = static_cast<int>(i) == m_table->rowid_field;
-        if (counter || m_dirty[i]) values.push_back(to_storage(m_buffer[i], fields[i]));
-    }
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (inserted(i)) values.push_back(to_storage(m_buffer[i], fields[i]));
     statement.bind_all(values);
     statement.step();
     const int64_t row_id = sqlite3_last_insert_rowid(c.db());

@@ -68,6 +68,7 @@ class RecordsetBase : public Recordset {
     int64_t next_counter_value();
     void insert_row();
     void update_row();
+    bool inserted(size_t field) const;
     const std::string& insert_sql();
     // The current row's value of one field, read now when it is a long text not yet read.
     const Value& current_value(int index) const;
@@ -77,14 +78,14 @@ class RecordsetBase : public Recordset {
     bool m_closed = false;
     std::string m_row_select_list;
     std::string m_select_row_sql;
-    std::vector<int> m_row_fields;       // the fields load_row reads, in select order
+    std::vector<int> m_row_fields;        // the fields load_row reads, in select order
     std::vector<std::string> m_long_sql;  // per field: the query of a long text, else ""
     std::map<std::vector<bool>, std::string> m_insert_sql;  // by the fields assigned
 
     // The current row as read, each field converted to its Value when first asked for:
     // a duplicate test looks at four fields of a row and converts only those.
     mutable std::vector<Value> m_row;
-    mutable std::vector<bool> m_row_has;  // per field: converted into m_row
+    mutable std::vector<bool> m_row_has;         // per field: converted into m_row
     mutable std::vector<StoredColumn> m_stored;  // per field as read (texts point into m_texts)
     mutable std::string m_texts;                 // the texts read, back to back
     mutable std::vector<size_t> m_text_offsets;
