@@ -46,7 +46,6 @@ void Dynaset::prepare_query() {
     // in order here is much cheaper than reading the table.
     m_by_row_id = row_id_order(keys, t);
     if (!m_by_row_id) sql += " ORDER BY " + compile_order(keys, t);
-    m_whole_table = m_criteria.isEmpty();
     m_sql = std::move(sql);
     m_parameters = std::move(parameters);
     m_no_match = false;
@@ -126,7 +125,9 @@ void Dynaset::ensure_loaded() const {
     if (m_loaded) return;
     Connection& c = connection();
     int64_t count = 0;
-    if (m_whole_table && m_by_row_id) {
+    // No criteria and row id order: the set is the whole table, whose size and ends are
+    // known without its ids.
+    if (m_criteria.isEmpty() && m_by_row_id) {
         const FileState state = c.file_state();
         m_span = c.read_cache().span(table().quoted, state);
         if (!m_span) {

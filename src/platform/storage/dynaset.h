@@ -93,7 +93,6 @@ class Dynaset : public RecordsetBase {
     std::string m_sql;
     std::vector<SqlValue> m_parameters;
     std::optional<bool> m_by_row_id;  // row id order (descending?), sorted after reading
-    bool m_whole_table = false;        // no criteria: the set is every row of the table
     mutable bool m_loaded = false;
     mutable std::optional<RowIdSpan> m_span;  // the ids not read yet: size and ends
     mutable RowPositions m_rows;
