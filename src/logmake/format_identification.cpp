@@ -1,7 +1,5 @@
 #include "logmake/format_identification.h"
 
-#include <QStringView>
-
 #include "platform/storage/recordset.h"
 
 namespace tobrin {
@@ -17,28 +15,6 @@ bool greater_than_blank(const QString& s) { return QString::compare(s, QStringLi
 
 // The banner of a board usually stands in its last lines: the last 101 characters.
 constexpr qsizetype tail_window = 100;
-
-bool format_matches(const Recordset& format_rs, const QString& text, const QString& first_line) {
-    const QString n = identifying_name(format_rs);
-    if (n.isEmpty()) return false;
-    if (n == first_line) return true;
-
-    const QStringView whole(text);
-    const QStringView tail =
-        text.size() > tail_window ? whole.mid(text.size() - tail_window - 1) : whole;
-    if (tail.contains(n)) return true;
-
-    // Before the first message delimiter (searched after the start marker).
-    qsizetype p = 0;  // 0-based index; the head is the first p + 1 characters
-    const QString marker = text_value(format_rs, format_delimiter_field(0));
-    if (!marker.isEmpty()) p = std::max<qsizetype>(0, text.indexOf(marker));
-    const QString first = text_value(format_rs, format_delimiter_field(1));
-    if (!first.isEmpty()) {
-        p = text.indexOf(expand_delimiter(first), p);
-        if (p < 0) return false;
-    }
-    return whole.left(p + 1).contains(n);
-}
 }  // namespace
 
 QString format_delimiter_field(int n) { return QStringLiteral("区切り%1").arg(n); }
@@ -48,18 +24,56 @@ QString expand_delimiter(const QString& delimiter) {
     return delimiter == QLatin1String("{ENTER}") ? QStringLiteral("\r") : delimiter;
 }
 
-QString identifying_name(const Recordset& format_rs) {
-    const QString name_frm = text_value(format_rs, QStringLiteral("nameFRM"));
-    if (greater_than_blank(name_frm)) return name_frm;
-    const QString name = text_value(format_rs, QStringLiteral("name"));
-    if (greater_than_blank(name)) return name;
+QString identifying_name(const IdentifyingTexts& format) {
+    if (greater_than_blank(format.name_frm)) return format.name_frm;
+    if (greater_than_blank(format.name)) return format.name;
     return QString();
+}
+
+Identification identify(const IdentifyingTexts& format, const QString& text,
+                        QStringView first_line) {
+    Identification result;
+    result.name = identifying_name(format);
+    const QString& n = result.name;
+    if (n.isEmpty()) return result;
+    if (n == first_line) {
+        result.place = IdentificationPlace::FirstLine;
+        return result;
+    }
+
+    const QStringView whole(text);
+    const QStringView tail =
+        text.size() > tail_window ? whole.mid(text.size() - tail_window - 1) : whole;
+    if (tail.contains(n)) {
+        result.place = IdentificationPlace::Tail;
+        return result;
+    }
+
+    // Before the first message delimiter (searched after the start marker).
+    result.place = IdentificationPlace::Nowhere;
+    qsizetype p = 0;  // 0-based index; the head is the first p + 1 characters
+    if (!format.start_marker.isEmpty())
+        p = std::max<qsizetype>(0, text.indexOf(format.start_marker));
+    if (!format.first_delimiter.isEmpty()) {
+        p = text.indexOf(expand_delimiter(format.first_delimiter), p);
+        if (p < 0) return result;
+    }
+    result.first_delimiter_found = true;
+    if (whole.left(p + 1).contains(n)) result.place = IdentificationPlace::Head;
+    return result;
+}
+
+IdentifyingTexts identifying_texts(const Recordset& format_rs) {
+    return {text_value(format_rs, QStringLiteral("name")),
+            text_value(format_rs, QStringLiteral("nameFRM")),
+            text_value(format_rs, format_delimiter_field(0)),
+            text_value(format_rs, format_delimiter_field(1))};
 }
 
 int find_format(Recordset& format_rs, const QString& text, const QString& first_line) {
     if (format_rs.record_count() == 0) return -1;
     for (format_rs.move_first(); !format_rs.eof(); format_rs.move_next()) {
-        if (format_matches(format_rs, text, first_line))
+        if (identify(identifying_texts(format_rs), text, first_line).matched())
             return static_cast<int>(format_rs.value(QStringLiteral("ID")).toLongLong());
     }
     return -1;

@@ -2,6 +2,7 @@
 
 #include "logmake/format_identification.h"
 #include "logmake/log_cutting.h"
+#include "logmake/piece_table_building.h"
 #include "logmake/record_storing.h"
 #include "platform/engine_error.h"
 #include "platform/progress.h"
@@ -23,22 +24,13 @@ QString text_value(const Recordset& rs, const QString& field) {
 }
 
 // The piece table of the matched format (the current record of format_rs).
-PieceTable build_piece_table(const Recordset& format_rs, Recordset& name_rs, Prompts& prompts) {
-    PieceTable table;
-    table.start_marker = text_value(format_rs, format_delimiter_field(0));
-    for (int k = 0; k < piece_slots; ++k) {
-        PieceSlot& slot = table.entries[k];
-        slot.delimiter = expand_delimiter(text_value(format_rs, format_delimiter_field(k + 1)));
-        if (slot.delimiter.isEmpty()) continue;
-        bool ok = false;
-        const qint64 name_id = format_rs.value(format_name_field(k + 1)).toLongLong(&ok);
-        if (!ok || name_id <= 1) continue;
+PieceTable piece_table_of(const Recordset& format_rs, Recordset& name_rs, Prompts& prompts) {
+    return build_piece_table(read_format_layout(format_rs), [&](qint64 name_id) {
         if (name_rs.find_first(QStringLiteral(" id = ") + QString::number(name_id)))
-            slot.field = text_value(name_rs, QStringLiteral("名称"));
-        else
-            prompts.message_box(make_log_text::no_name);
-    }
-    return table;
+            return text_value(name_rs, QStringLiteral("名称"));
+        prompts.message_box(make_log_text::no_name);
+        return QString();
+    });
 }
 
 // Commits what the run stored however it ends (a failure keeps the messages before it).
@@ -139,7 +131,7 @@ MakeLogResult make_log(const std::optional<QString>& text, Database& log_db, Rec
         log_table->set_index(index_date);
         progress.dsp_ProgressBar(progress_code::open, text->size());
         progress_open = true;
-        table = build_piece_table(format_rs, name_rs, prompts);
+        table = piece_table_of(format_rs, name_rs, prompts);
         transaction.emplace(log_db);
 
         CutHandlers handlers;
