@@ -26,15 +26,11 @@ QString display_name(const FormatValues& format) {
 void count_messages(const QString& sample, const FormatValues& format, const NameFields& names,
                     const DateContext& dates, const std::atomic<bool>* cancel,
                     FormatPreview& preview) {
-    const FormatLayout layout = format.layout();
-    if (layout.delimiters[0].isEmpty()) {
+    if (format.delimiters[1].value_or(QString()).isEmpty()) {
         preview.failure = QStringLiteral("区切り1が空のため切り分けられません。");
         return;
     }
-    PieceTable table = build_piece_table(layout, [&names](qint64 name_id) {
-        const auto found = names.find(static_cast<int>(name_id));
-        return found == names.end() ? QString() : found->second;
-    });
+    PieceTable table = piece_table_for(format, names);
     const auto cancelled = [cancel] {
         return cancel != nullptr && cancel->load(std::memory_order_relaxed);
     };

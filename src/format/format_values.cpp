@@ -92,4 +92,11 @@ NameFields read_name_fields(Database& db) {
     return fields;
 }
 
+PieceTable piece_table_for(const FormatValues& format, const NameFields& names) {
+    return build_piece_table(format.layout(), [&names](qint64 name_id) {
+        const auto found = names.find(static_cast<int>(name_id));
+        return found == names.end() ? QString() : found->second;
+    });
+}
+
 }  // namespace tobrin

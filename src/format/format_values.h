@@ -53,4 +53,8 @@ std::vector<FormatValues> read_all_formats(Database& db);
 using NameFields = std::map<int, QString>;
 NameFields read_name_fields(Database& db);
 
+// The piece table log creation builds for the format (a name number without a row of
+// 名称 routes its piece nowhere).
+PieceTable piece_table_for(const FormatValues& format, const NameFields& names);
+
 }  // namespace tobrin
