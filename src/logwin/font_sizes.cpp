@@ -4,9 +4,9 @@ namespace tobrin {
 
 const std::array<FontSizeCommand, 3>& font_size_commands() {
     static const std::array<FontSizeCommand, 3> commands = {{
-        {font_choice::large, "menu_large", "big"},
-        {font_choice::middle, "menu_mid", "midle"},
-        {font_choice::small, "menu_small", "small"},
+        {font_choice::large, Command::menu_large},
+        {font_choice::middle, Command::menu_mid},
+        {font_choice::small, Command::menu_small},
     }};
     return commands;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The three font sizes of the body box and the data sheet: which command and toolbar
-// button belongs to each, and the size each gives.
+// The three font sizes of the body box and the data sheet: which command belongs to each,
+// and the size each gives.
 #include <array>
 #include <optional>
+
+#include "logwin/command_keys.h"
 
 namespace tobrin {
 
@@ -16,8 +18,7 @@ constexpr int small = 3;
 
 struct FontSizeCommand {
     int choice;
-    const char* menu;  // design name of the menu item
-    const char* key;   // key of the toolbar button
+    Command menu;
 };
 
 // 大 / 中 / 少 in menu order.

@@ -335,9 +335,7 @@ bool DataSheet::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == m_dbgrid1->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton && selected_row_count() > 0)
-            m_window.menus()
-                .menu(QStringLiteral("menu_pop"))
-                ->popup(mouse->globalPosition().toPoint());
+            m_window.menus().menu(MenuKey::menu_pop)->popup(mouse->globalPosition().toPoint());
     }
     return false;
 }

@@ -11,8 +11,8 @@
 
 #include "app/ui/main_window.h"
 #include "db/database_caption.h"
-#include "logwin/database_opening.h"
 #include "db/log_session.h"
+#include "logwin/database_opening.h"
 #include "logwin/ui/data_sheet.h"
 #include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_window.h"
@@ -55,7 +55,7 @@ void LogWindow::open_at_start() {
     BusyScope busy(m_session_busy);
     SettingRec& settings = m_state.setting_rec;
     if (!check_start_folders(settings, prompts()).isEmpty())
-        m_menus->action(QStringLiteral("menu_option"))->trigger();
+        m_menus->action(Command::menu_option)->trigger();
 
     emit history_menu_init_requested();
 
@@ -213,7 +213,7 @@ void LogWindow::activate() {
         emit browse_menu_requested();
         update_record_count();
     } else {
-        m_menus->action(QStringLiteral("menu_open"))->trigger();
+        m_menus->action(Command::menu_open)->trigger();
     }
     QApplication::restoreOverrideCursor();
 }

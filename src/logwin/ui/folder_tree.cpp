@@ -104,8 +104,8 @@ FolderTree::FolderTree(LogWindow& window)
     connect(&window, &LogWindow::build_tree_requested, this, [this] { build_tree(); });
     connect(&window, &LogWindow::tree_node_select_requested, this, [this] { select_tree_node(); });
     const LogMenus& menus = window.menus();
-    connect_click(menus.action(QStringLiteral("menu_new")), [this] { menu_new_click(); });
-    connect_click(menus.action(QStringLiteral("menu_pop3_new")), [this] { menu_new_click(); });
+    connect_click(menus.action(Command::menu_new), [this] { menu_new_click(); });
+    connect_click(menus.action(Command::menu_pop3_new), [this] { menu_new_click(); });
 }
 
 void FolderTree::set_width_twips(double twips) {
@@ -182,16 +182,16 @@ void FolderTree::node_click(QTreeWidgetItem* node) {
         }
         // 削除 of the menu acts on the selected node: the one the menu was opened on.
         m_tree_view1->setCurrentItem(node);
-        popup(QStringLiteral("menu_pop2"), QCursor::pos());
+        popup(MenuKey::menu_pop2, QCursor::pos());
         select_tree_node();
     } else {
         if (!tree_right_click) return;
-        popup(QStringLiteral("menu_pop3"), QCursor::pos());
+        popup(MenuKey::menu_pop3, QCursor::pos());
     }
     tree_right_click = false;
 }
 
-void FolderTree::popup(const QString& menu, const QPoint& global_position) {
+void FolderTree::popup(MenuKey menu, const QPoint& global_position) {
     m_window.menus().menu(menu)->exec(global_position);
 }
 

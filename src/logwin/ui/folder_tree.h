@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include "logwin/command_keys.h"
+
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -62,7 +64,7 @@ class FolderTree : public QObject {
     bool mouse_up();
     double x_twips(QWidget* source, const QPointF& position) const;
     void set_sizing_pointer(bool sizing);
-    void popup(const QString& menu, const QPoint& global_position);
+    void popup(MenuKey menu, const QPoint& global_position);
     QTreeWidgetItem* add_database_node(const QString& name, const QString& file_name);
 
     LogWindow& m_window;

@@ -8,7 +8,6 @@
 #include "logwin/font_sizes.h"
 #include "logwin/ui/data_sheet.h"
 #include "logwin/ui/log_menus.h"
-#include "logwin/ui/log_toolbar.h"
 #include "logwin/ui/log_window.h"
 #include "logwin/ui/record_view.h"
 
@@ -18,10 +17,9 @@ FontCommands::FontCommands(LogWindow& window) : QObject(&window), m_window(windo
     LogMenus& menus = window.menus();
     for (const FontSizeCommand& command : font_size_commands()) {
         const int choice = command.choice;
-        connect_click(menus.action(QString::fromUtf8(command.menu)),
-                      [this, choice] { set_font_size(choice); });
+        connect_click(menus.action(command.menu), [this, choice] { set_font_size(choice); });
     }
-    connect_click(menus.action(QStringLiteral("menu_font")), [this] { menu_font_click(); });
+    connect_click(menus.action(Command::menu_font), [this] { menu_font_click(); });
     m_font_dialog = [this](const QFont& preset) -> std::optional<QFont> {
         bool ok = false;
         const QFont font = QFontDialog::getFont(&ok, preset, &m_window);
@@ -32,21 +30,15 @@ FontCommands::FontCommands(LogWindow& window) : QObject(&window), m_window(windo
 
 void FontCommands::set_font_size(int choice) {
     LogMenus& menus = m_window.menus();
-    LogToolbar& toolbar = m_window.toolbar();
-    for (const FontSizeCommand& command : font_size_commands()) {
-        toolbar.set_pressed(QString::fromUtf8(command.key), false);
-        menus.action(QString::fromUtf8(command.menu))->setChecked(false);
-    }
-    menus.action(QStringLiteral("menu_font"))->setChecked(choice == font_choice::dialog);
+    for (const FontSizeCommand& command : font_size_commands())
+        menus.action(command.menu)->setChecked(false);
+    menus.action(Command::menu_font)->setChecked(choice == font_choice::dialog);
     const AppState& state = m_window.state();
     const std::optional<int> size =
         font_size_for(choice, state.font_large, state.font_mid, state.font_small);
     if (!size) return;
-    for (const FontSizeCommand& command : font_size_commands()) {
-        if (command.choice != choice) continue;
-        toolbar.set_pressed(QString::fromUtf8(command.key), true);
-        menus.action(QString::fromUtf8(command.menu))->setChecked(true);
-    }
+    for (const FontSizeCommand& command : font_size_commands())
+        if (command.choice == choice) menus.action(command.menu)->setChecked(true);
     apply([size = *size](QFont& font) { font.setPointSize(size); });
 }
 

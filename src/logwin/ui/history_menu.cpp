@@ -25,7 +25,7 @@ QAction* HistoryMenu::entry(int k) const {
 
 void HistoryMenu::history_menu_init() {
     if (m_entries.isEmpty()) {
-        QMenu* menu = m_window.menus().menu(QStringLiteral("menu_f_line"));
+        QMenu* menu = m_window.menus().menu(MenuKey::menu_f_line);
         const History& history = m_window.state().setting_rec.history;
         for (int i = 0; i < history_size; ++i) {
             const int k = i + 1;

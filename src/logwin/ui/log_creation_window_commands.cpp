@@ -30,9 +30,9 @@ QString kept_files_message(const ContinuousResult& run) {
 LogCreationWindowCommands::LogCreationWindowCommands(LogWindow& window)
     : QObject(&window), m_window(window) {
     const LogMenus& menus = window.menus();
-    connect_click(menus.action(QStringLiteral("menu_log")), [this] { menu_log_click(); });
-    connect_click(menus.action(QStringLiteral("menu_log2")), [this] { menu_log2_click(); });
-    connect_click(menus.action(QStringLiteral("menu_renzoku")), [this] { menu_renzoku_click(); });
+    connect_click(menus.action(Command::menu_log), [this] { menu_log_click(); });
+    connect_click(menus.action(Command::menu_log2), [this] { menu_log2_click(); });
+    connect_click(menus.action(Command::menu_renzoku), [this] { menu_renzoku_click(); });
 }
 
 std::optional<QString> LogCreationWindowCommands::clipboard_text() {

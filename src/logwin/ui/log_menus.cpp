@@ -1,8 +1,10 @@
 #include "logwin/ui/log_menus.h"
 
 #include <QAction>
+#include <QHash>
 #include <QKeySequence>
 #include <QMenu>
+#include <QShortcut>
 #include <QWidget>
 
 namespace tobrin {
@@ -106,9 +108,28 @@ const MenuEntry menu_design[] = {
     {Kind::Item, "menu_pop3_new", "新規データ", "", 0},
 };
 
+QMenu* add_menu(QWidget* parent, const QString& name, const QString& caption,
+                QHash<QString, QMenu*>& menus) {
+    auto* menu = new QMenu(caption, parent);
+    menu->setObjectName(name);
+    menus.insert(name, menu);
+    return menu;
+}
+
+// A hidden action is disabled with its shortcut; the item runs by its key through a
+// shortcut of the window, while the Log window's keyboard focus is in it.
+void keep_shortcut_of_hidden(QWidget* owner, QAction* action) {
+    auto* shortcut = new QShortcut(action->shortcut(), owner);
+    shortcut->setObjectName(action->objectName());
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
+}
+
 }  // namespace
 
 LogMenus::LogMenus(QWidget* owner) : QObject(owner) {
+    QHash<QString, QAction*> actions;
+    QHash<QString, QMenu*> menus;
     QMenu* top = nullptr;
     for (const MenuEntry& entry : menu_design) {
         const QString name = QString::fromUtf8(entry.name);
@@ -116,13 +137,13 @@ LogMenus::LogMenus(QWidget* owner) : QObject(owner) {
         QAction* action = nullptr;
         switch (entry.kind) {
             case Kind::Menu:
-                top = add_menu(owner, name, caption);
+                top = add_menu(owner, name, caption, menus);
                 m_top_menus.append(top);
                 m_current = top;
                 action = top->menuAction();
                 break;
             case Kind::Submenu: {
-                QMenu* sub = add_menu(m_current, name, caption);
+                QMenu* sub = add_menu(m_current, name, caption, menus);
                 m_current->addMenu(sub);
                 m_current = sub;
                 action = sub->menuAction();
@@ -142,32 +163,26 @@ LogMenus::LogMenus(QWidget* owner) : QObject(owner) {
         if (!action) continue;
         if (!name.isEmpty()) {
             action->setObjectName(name);
-            m_actions.insert(name, action);
+            if (entry.kind == Kind::Item) actions.insert(name, action);
         }
         if (entry.shortcut[0]) action->setShortcut(QKeySequence(QString::fromUtf8(entry.shortcut)));
         if (entry.flags & flag::checkable) action->setCheckable(true);
         if ((entry.flags & flag::checked) == flag::checked) action->setChecked(true);
-        if (entry.flags & flag::hidden) action->setVisible(false);
+        if (entry.flags & flag::hidden) {
+            action->setVisible(false);
+            if (entry.shortcut[0]) keep_shortcut_of_hidden(owner, action);
+        }
     }
-}
-
-QMenu* LogMenus::add_menu(QWidget* owner, const QString& name, const QString& caption) {
-    auto* menu = new QMenu(caption, owner);
-    menu->setObjectName(name);
-    m_menus.insert(name, menu);
-    return menu;
-}
-
-QAction* LogMenus::action(const QString& name) const {
-    QAction* found = m_actions.value(name);
-    Q_ASSERT_X(found, "LogMenus::action", qPrintable(name));
-    return found;
-}
-
-QMenu* LogMenus::menu(const QString& name) const {
-    QMenu* found = m_menus.value(name);
-    Q_ASSERT_X(found, "LogMenus::menu", qPrintable(name));
-    return found;
+    for (Command command : all_commands()) {
+        QAction* action = actions.value(QString::fromUtf8(command_name(command)));
+        if (!action) qFatal("LogMenus: the menus have no item %s", command_name(command));
+        m_commands[static_cast<int>(command)] = action;
+    }
+    for (MenuKey key : all_menu_keys()) {
+        QMenu* menu = menus.value(QString::fromUtf8(menu_key_name(key)));
+        if (!menu) qFatal("LogMenus: the menus have no menu %s", menu_key_name(key));
+        m_menus[static_cast<int>(key)] = menu;
+    }
 }
 
 void connect_click(QAction* action, std::function<void()> click) {

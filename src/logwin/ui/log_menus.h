@@ -1,12 +1,15 @@
 #pragma once
 // The Log window's menu bar and its three pop-up menus, every menu and item carrying its
 // design name. Commands whose work is not in this program yet stay disabled; the code that
-// brings a command connects its handler with connect_click and enables the item.
-#include <QHash>
+// brings a command connects its handler with connect_click and enables the item. A hidden
+// item keeps its shortcut: the owner window holds a shortcut that runs the item.
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <array>
 #include <functional>
+
+#include "logwin/command_keys.h"
 
 class QAction;
 class QMenu;
@@ -19,20 +22,19 @@ class LogMenus : public QObject {
   public:
     explicit LogMenus(QWidget* owner);
 
-    // An item (or a menu's own entry) by its design name: "menu_full", "menu_f_line",
-    // "mnuFileArray(0)". Asserts on a name the menus do not have.
-    QAction* action(const QString& name) const;
-    // A menu or submenu by its design name: "menu_file", "menu_mojisu_M", "menu_pop".
-    QMenu* menu(const QString& name) const;
+    // The item of a command. Every command has one: the constructor stops the program
+    // when the design lacks one, whatever the build.
+    QAction* action(Command command) const { return m_commands[static_cast<int>(command)]; }
+    // A menu or submenu.
+    QMenu* menu(MenuKey key) const { return m_menus[static_cast<int>(key)]; }
     // The top-level menus in menu-bar order; the pop-up menus come last, hidden.
     const QList<QMenu*>& menu_bar_menus() const { return m_top_menus; }
 
   private:
-    QMenu* add_menu(QWidget* owner, const QString& name, const QString& caption);
     QMenu* m_current = nullptr;
     QList<QMenu*> m_top_menus;
-    QHash<QString, QAction*> m_actions;
-    QHash<QString, QMenu*> m_menus;
+    std::array<QAction*, command_count> m_commands{};
+    std::array<QMenu*, menu_key_count> m_menus{};
 };
 
 // Runs click when the item is chosen (by menu, shortcut or trigger()). Items that show a

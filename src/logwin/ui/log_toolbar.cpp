@@ -9,48 +9,35 @@
 
 namespace tobrin {
 
-namespace {
-
-// Keys of the buttons whose pressed state shows a state of the window.
-bool mirrors_state(const QString& key) {
-    static const QStringList keys = {QStringLiteral("sdown"),  QStringLiteral("kdown"),
-                                     QStringLiteral("folder"), QStringLiteral("list"),
-                                     QStringLiteral("big"),    QStringLiteral("midle"),
-                                     QStringLiteral("small"),  QStringLiteral("full")};
-    return keys.contains(key);
-}
-
-}  // namespace
-
 const std::vector<ToolbarEntry>& toolbar_design() {
     static const std::vector<ToolbarEntry> design = {
         {},
-        {"start", "Ｌｏｇ作成", "menu_log"},
-        {"format", "フォーマット作成", "menu_format"},
+        {"start", "Ｌｏｇ作成", Command::menu_log},
+        {"format", "フォーマット作成", Command::menu_format},
         {},
-        {"serchw", "検索", "menu_kenskau"},
-        {"clear", "検索リセット", "menu_serch_cls"},
-        {"dsp", "一覧表示", "menu_dsp"},
+        {"serchw", "検索", Command::menu_kenskau},
+        {"clear", "検索リセット", Command::menu_serch_cls},
+        {"dsp", "一覧表示", Command::menu_dsp},
         {},
-        {"delall", "全削除", "menu_del_all"},
-        {"del", "削除", "menu_del_rec"},
-        {"new", "新規データ", "menu_new_rec"},
+        {"delall", "全削除", Command::menu_del_all},
+        {"del", "削除", Command::menu_del_rec},
+        {"new", "新規データ", Command::menu_new_rec},
         {},
-        {"sdown", "昇順で並べ替え", "menu_sort_ase"},
-        {"kdown", "降順で並べ替え", "menu_sort_des"},
+        {"sdown", "昇順で並べ替え", Command::menu_sort_ase},
+        {"kdown", "降順で並べ替え", Command::menu_sort_des},
         {},
-        {"folder", "フォルダ一覧表示切替", "menu_folder"},
-        {"list", "データシート表示切替", "menu_list"},
+        {"folder", "フォルダ一覧表示切替", Command::menu_folder},
+        {"list", "データシート表示切替", Command::menu_list},
         {},
-        {"big", "フォント 大", "menu_large"},
-        {"midle", "フォント 中", "menu_mid"},
-        {"small", "フォント 小", "menu_small"},
+        {"big", "フォント 大", Command::menu_large},
+        {"midle", "フォント 中", Command::menu_mid},
+        {"small", "フォント 小", Command::menu_small},
         {},
-        {"full", "全画面表示", "menu_full"},
+        {"full", "全画面表示", Command::menu_full},
         {},
-        {"ver", "バージョン", "menu_ver"},
-        {"home", "サポートページ", "menu_saport"},
-        {"etc", "オプション", "menu_option"},
+        {"ver", "バージョン", Command::menu_ver},
+        {"home", "サポートページ", Command::menu_saport},
+        {"etc", "オプション", Command::menu_option},
         {},
     };
     return design;
@@ -66,7 +53,7 @@ LogToolbar::LogToolbar(QWidget* owner, LogMenus& menus)
     m_toolbar->setAutoFillBackground(true);
 }
 
-void LogToolbar::build_toolbar(bool tree_shown) {
+void LogToolbar::build_toolbar() {
     for (const ToolbarEntry& entry : toolbar_design()) {
         if (entry.key.isEmpty()) {
             m_toolbar->addSeparator();
@@ -75,16 +62,16 @@ void LogToolbar::build_toolbar(bool tree_shown) {
         QAction* button = m_toolbar->addAction(toolbar_icon(entry.key), QString());
         button->setObjectName(entry.key);
         button->setToolTip(entry.tooltip);
-        button->setCheckable(mirrors_state(entry.key));
         const QString key = entry.key;
         connect_click(button, [this, key] { button_click(key); });
-        // A button can do what its command can: it follows the command's enabled state.
+        // A button can do what its command can and shows the state its command's item shows.
         QAction* command = m_menus.action(entry.command);
         button->setEnabled(command->isEnabled());
         connect(command, &QAction::enabledChanged, button, &QAction::setEnabled);
+        button->setCheckable(command->isCheckable());
+        button->setChecked(command->isChecked());
+        connect(command, &QAction::toggled, button, &QAction::setChecked);
     }
-    set_pressed(QStringLiteral("sdown"), true);
-    set_pressed(QStringLiteral("folder"), tree_shown);
 }
 
 void LogToolbar::button_click(const QString& key) {
@@ -101,12 +88,6 @@ QAction* LogToolbar::button(const QString& key) const {
         if (!action->isSeparator() && text_equal(action->objectName(), key)) return action;
     }
     return nullptr;
-}
-
-void LogToolbar::set_pressed(const QString& key, bool pressed) {
-    if (QAction* action = button(key)) {
-        action->setChecked(pressed);
-    }
 }
 
 bool LogToolbar::is_pressed(const QString& key) const {

@@ -1,10 +1,12 @@
 #pragma once
 // The Log window's toolbar Toolbar1: one button per command of the menus, each named by
-// its key. The buttons that mirror a state (sort direction, tree, data sheet, font size,
-// full screen) are shown pressed or released by the program, never by a click alone.
+// its key. A button whose command shows a state (sort direction, tree, data sheet, font
+// size, full screen) is pressed while its command's item is checked, never by a click alone.
 #include <QObject>
 #include <QString>
 #include <vector>
+
+#include "logwin/command_keys.h"
 
 class QAction;
 class QToolBar;
@@ -18,7 +20,7 @@ class LogMenus;
 struct ToolbarEntry {
     QString key;  // the button's key and the key of its picture
     QString tooltip;
-    QString command;  // design name of the menu item the button runs
+    Command command = Command::menu_log;  // what the button runs; unused by a separator
 };
 
 // The toolbar's places from left to right.
@@ -31,9 +33,9 @@ class LogToolbar : public QObject {
 
     QToolBar* toolbar1() const { return m_toolbar; }
 
-    // build_toolbar: adds the buttons and separators in order, then shows "sdown"
-    // pressed and "folder" pressed when the folder tree is shown.
-    void build_toolbar(bool tree_shown);
+    // build_toolbar: adds the buttons and separators in order; each button follows its
+    // command's enabled and checked states from then on.
+    void build_toolbar();
 
     // The ButtonClick handler: runs the command of the button whose key equals key under
     // text comparison; a key that matches none does nothing.
@@ -41,7 +43,6 @@ class LogToolbar : public QObject {
 
     // The button with this key (text comparison), or null.
     QAction* button(const QString& key) const;
-    void set_pressed(const QString& key, bool pressed);
     bool is_pressed(const QString& key) const;
 
   private:

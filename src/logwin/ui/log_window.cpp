@@ -43,10 +43,10 @@ LogWindow::LogWindow(AppState& state, MainWindow* main_window, QWidget* parent)
     new HistoryMenu(*this);
     new LogCreationWindowCommands(*this);
 
-    connect_click(m_menus->action(QStringLiteral("menu_full")), [this] { menu_full_click(); });
-    connect_click(m_menus->action(QStringLiteral("menu_folder")), [this] { menu_folder_click(); });
-    connect_click(m_menus->action(QStringLiteral("menu_list")), [this] { menu_list_click(); });
-    connect_click(m_menus->action(QStringLiteral("menu_end")), [this] { menu_end_click(); });
+    connect_click(m_menus->action(Command::menu_full), [this] { menu_full_click(); });
+    connect_click(m_menus->action(Command::menu_folder), [this] { menu_folder_click(); });
+    connect_click(m_menus->action(Command::menu_list), [this] { menu_list_click(); });
+    connect_click(m_menus->action(Command::menu_end), [this] { menu_end_click(); });
 }
 
 LogWindow::~LogWindow() = default;
@@ -63,9 +63,9 @@ void LogWindow::load() {
     m_folder_tree->set_width_twips(settings.treeWidth);
     if (settings.treeDSP == 0) {
         m_folder_tree->set_shown(false);
-        m_menus->action(QStringLiteral("menu_folder"))->setChecked(false);
+        m_menus->action(Command::menu_folder)->setChecked(false);
     }
-    m_menus->action(QStringLiteral("menu_sort_ase"))->setChecked(true);
+    m_menus->action(Command::menu_sort_ase)->setChecked(true);
 
     // The data sheet takes the body box's place; the data sheet toggle swaps the two.
     QTableView* grid = m_data_sheet->dbgrid1();
@@ -77,8 +77,8 @@ void LogWindow::load() {
 
     open_at_start();
 
-    m_toolbar->build_toolbar(m_folder_tree->is_shown());
-    m_menus->action(QStringLiteral("menu_mid"))->trigger();
+    m_toolbar->build_toolbar();
+    m_menus->action(Command::menu_mid)->trigger();
     layout_log_window();
 }
 
@@ -100,24 +100,21 @@ void LogWindow::layout_log_window() {
 void LogWindow::menu_full_click() {
     // The main window itself is maximised or restored; its resize handling then fits
     // this window, whose resize lays out the regions.
-    QAction* menu_full = m_menus->action(QStringLiteral("menu_full"));
+    QAction* menu_full = m_menus->action(Command::menu_full);
     if (full_screen == 1) {
         full_screen = 0;
         menu_full->setChecked(false);
         window()->showNormal();
-        m_toolbar->set_pressed(QStringLiteral("full"), false);
     } else {
         menu_full->setChecked(true);
         full_screen = 1;
         window()->showMaximized();
-        m_toolbar->set_pressed(QStringLiteral("full"), true);
     }
 }
 
 void LogWindow::menu_folder_click() {
-    QAction* menu_folder = m_menus->action(QStringLiteral("menu_folder"));
+    QAction* menu_folder = m_menus->action(Command::menu_folder);
     const bool shown = !menu_folder->isChecked();
-    m_toolbar->set_pressed(QStringLiteral("folder"), shown);
     m_state.setting_rec.treeDSP = shown ? 1 : 0;
     menu_folder->setChecked(shown);
     m_folder_tree->set_shown(shown);
@@ -125,17 +122,15 @@ void LogWindow::menu_folder_click() {
 }
 
 void LogWindow::menu_list_click() {
-    QAction* menu_list = m_menus->action(QStringLiteral("menu_list"));
+    QAction* menu_list = m_menus->action(Command::menu_list);
     QTableView* grid = m_data_sheet->dbgrid1();
     QTextEdit* body = m_record_view->rich_text_box1();
     if (menu_list->isChecked()) {
-        m_toolbar->set_pressed(QStringLiteral("list"), false);
         menu_list->setChecked(false);
         grid->hide();
         body->show();
         body->move(grid->x(), body->y());
     } else {
-        m_toolbar->set_pressed(QStringLiteral("list"), true);
         menu_list->setChecked(true);
         body->hide();
         grid->show();

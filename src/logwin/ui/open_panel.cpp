@@ -49,8 +49,7 @@ OpenPanel::OpenPanel(LogWindow& window)
     m_command1[0]->setDefault(true);
     m_sspanel4->hide();
 
-    connect_click(window.menus().action(QStringLiteral("menu_open")),
-                  [this] { menu_open_click(); });
+    connect_click(window.menus().action(Command::menu_open), [this] { menu_open_click(); });
 }
 
 QPushButton* OpenPanel::command1(int index) const {

@@ -7,7 +7,6 @@
 #include "db/log_session.h"
 #include "logwin/sort_order.h"
 #include "logwin/ui/log_menus.h"
-#include "logwin/ui/log_toolbar.h"
 #include "logwin/ui/log_window.h"
 #include "logwin/ui/record_view.h"
 #include "platform/engine_error.h"
@@ -30,8 +29,8 @@ class WaitCursor {
 SortCommands::SortCommands(LogWindow& window) : QObject(&window), m_window(window) {
     connect(&window.record_view(), &RecordView::option2_clicked, this, &SortCommands::sort_by_key);
     LogMenus& menus = window.menus();
-    connect_click(menus.action(QStringLiteral("menu_sort_ase")), [this] { menu_sort_ase_click(); });
-    connect_click(menus.action(QStringLiteral("menu_sort_des")), [this] { menu_sort_des_click(); });
+    connect_click(menus.action(Command::menu_sort_ase), [this] { menu_sort_ase_click(); });
+    connect_click(menus.action(Command::menu_sort_des), [this] { menu_sort_des_click(); });
 }
 
 void SortCommands::sort_by_key(int index) {
@@ -59,11 +58,8 @@ void SortCommands::set_sort_direction(int direction) {
 
 void SortCommands::show_direction(bool descending) {
     LogMenus& menus = m_window.menus();
-    menus.action(QStringLiteral("menu_sort_ase"))->setChecked(!descending);
-    menus.action(QStringLiteral("menu_sort_des"))->setChecked(descending);
-    LogToolbar& toolbar = m_window.toolbar();
-    toolbar.set_pressed(QStringLiteral("sdown"), !descending);
-    toolbar.set_pressed(QStringLiteral("kdown"), descending);
+    menus.action(Command::menu_sort_ase)->setChecked(!descending);
+    menus.action(Command::menu_sort_des)->setChecked(descending);
 }
 
 void SortCommands::menu_sort_ase_click() {

@@ -186,11 +186,11 @@ void MainWindowTest::shutdown_saves_settings_with_the_open_database_first() {
         m_state.setting_rec.history[i] = database(names[i] + QStringLiteral(".mdb"));
     m_state.current_db_index = current_db_index;
     m_state.setting_rec.treeWidth = 2400;
-    log->menus().action(QStringLiteral("menu_folder"))->trigger();  // hides the tree
+    log->menus().action(Command::menu_folder)->trigger();  // hides the tree
     const QPoint position = m_main->position_twips();
 
     if (by_menu_end)
-        log->menus().action(QStringLiteral("menu_end"))->trigger();
+        log->menus().action(Command::menu_end)->trigger();
     else
         QVERIFY(m_main->close());
     QVERIFY(!m_main->isVisible());
@@ -212,7 +212,7 @@ void MainWindowTest::shutdown_saves_settings_with_the_open_database_first() {
     QCOMPARE(next.setting_rec.history[0], database(expected[0] + QStringLiteral(".mdb")));
     QCOMPARE(next.current_db_index, 0);
     QCOMPARE(main->windowTitle(), QStringLiteral("Tobrin [ %1 ] ").arg(expected[0]));
-    QVERIFY(!next_log->menus().action(QStringLiteral("menu_folder"))->isChecked());
+    QVERIFY(!next_log->menus().action(Command::menu_folder)->isChecked());
     QVERIFY(!next_log->folder_tree().is_shown());
 }
 
@@ -262,7 +262,8 @@ void MainWindowTest::termination_signal_runs_the_shutdown() {
     // only once the start is over.
     QTimer::singleShot(50, [] { ::raise(SIGTERM); });
     QtPrompts prompts(m_main.get());
-    QCOMPARE(prompts.message_box(QStringLiteral("続けますか？"), box_style::yes_no), box_answer::no);
+    QCOMPARE(prompts.message_box(QStringLiteral("続けますか？"), box_style::yes_no),
+             box_answer::no);
     QVERIFY(dialogs_dismissed());
     QCOMPARE(prompts.input_box(QStringLiteral("名前")), QString());
     QVERIFY(m_main->isVisible());

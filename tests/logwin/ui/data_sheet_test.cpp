@@ -68,10 +68,10 @@ class DataSheetTest : public QObject {
     LogWindow& log() { return m_fixture->log(); }
     QTableView* grid() { return log().data_sheet().dbgrid1(); }
     RecordSetModel& model() { return log().data_sheet().model(); }
-    QAction* action(const char* name) { return m_fixture->action(QString::fromUtf8(name)); }
+    QAction* action(Command command) { return m_fixture->action(command); }
     bool pressed(const char* key) { return log().toolbar().is_pressed(QString::fromUtf8(key)); }
     void show_sheet() {
-        if (!action("menu_list")->isChecked()) action("menu_list")->trigger();
+        if (!action(Command::menu_list)->isChecked()) action(Command::menu_list)->trigger();
         QVERIFY(grid()->isVisible());
         grid()->viewport()->repaint();
     }
@@ -108,18 +108,18 @@ void DataSheetTest::first_use_columns_and_the_start_state() {
     open(20);
     // Hidden at start; the middle size applied at load, before any options were copied.
     QVERIFY(grid()->isHidden());
-    QVERIFY(action("menu_mid")->isChecked());
+    QVERIFY(action(Command::menu_mid)->isChecked());
     QVERIFY(pressed("midle"));
     QCOMPARE(grid()->font().pointSize(), 11);
     QCOMPARE(log().record_view().rich_text_box1()->font().pointSize(), 11);
-    QVERIFY(action("menu_sort_ase")->isChecked());
+    QVERIFY(action(Command::menu_sort_ase)->isChecked());
     QVERIFY(pressed("sdown"));
     // Every command of the Part works.
-    for (const char* name :
-         {"menu_sort_ase", "menu_sort_des", "menu_large", "menu_mid", "menu_small", "menu_font"})
-        QVERIFY2(action(name)->isEnabled(), name);
-    for (const char* name : {"menu_pop_mov", "menu_pop_cpy", "menu_pop_del"})
-        QVERIFY2(!action(name)->isEnabled(), name);
+    for (Command command : {Command::menu_sort_ase, Command::menu_sort_des, Command::menu_large,
+                            Command::menu_mid, Command::menu_small, Command::menu_font})
+        QVERIFY2(action(command)->isEnabled(), command_name(command));
+    for (Command command : {Command::menu_pop_mov, Command::menu_pop_cpy, Command::menu_pop_del})
+        QVERIFY2(!action(command)->isEnabled(), command_name(command));
 
     show_sheet();
     QHeaderView* header = grid()->horizontalHeader();
@@ -289,7 +289,7 @@ void DataSheetTest::a_refused_value_is_told_and_the_typing_kept() {
 void DataSheetTest::the_context_menu_needs_a_selected_row() {
     open(10);
     show_sheet();
-    QMenu* menu_pop = log().menus().menu(QStringLiteral("menu_pop"));
+    QMenu* menu_pop = log().menus().menu(MenuKey::menu_pop);
     const QPoint row2 = grid()->visualRect(model().index(2, subject_column)).center();
 
     // A release of the right button with no row selected shows nothing.
@@ -316,12 +316,12 @@ void DataSheetTest::sorting_by_date_descending() {
     QCOMPARE(log_rs->sort(), QStringLiteral("[投稿日] Asc"));
     QCOMPARE(log().sort_field, 2);
 
-    action("menu_sort_des")->trigger();
+    action(Command::menu_sort_des)->trigger();
     QCOMPARE(log_rs->sort(), QStringLiteral("[投稿日] Desc"));
     QCOMPARE(log().current_sort, QStringLiteral("[投稿日] Desc"));
     QCOMPARE(log().sort_desc, 1);
-    QVERIFY(action("menu_sort_des")->isChecked());
-    QVERIFY(!action("menu_sort_ase")->isChecked());
+    QVERIFY(action(Command::menu_sort_des)->isChecked());
+    QVERIFY(!action(Command::menu_sort_ase)->isChecked());
     QVERIFY(pressed("kdown"));
     QVERIFY(!pressed("sdown"));
     // The displayed set, and the sheet with it, newest first; the record view on its first.
@@ -348,25 +348,25 @@ void DataSheetTest::sorting_by_date_descending() {
     log().toolbar().button_click(QStringLiteral("sdown"));
     QCOMPARE(log_rs->sort(), QStringLiteral("[題名] Asc"));
     QCOMPARE(cell(0, subject_column), subject_of(1));
-    QVERIFY(action("menu_sort_ase")->isChecked());
+    QVERIFY(action(Command::menu_sort_ase)->isChecked());
     QVERIFY(pressed("sdown"));
     QVERIFY(!pressed("kdown"));
 }
 
 void DataSheetTest::font_sizes_data() {
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<Command>("command");
     QTest::addColumn<bool>("by_toolbar");
     QTest::addColumn<int>("large_option");
     QTest::addColumn<int>("size");
-    QTest::newRow("大 from the options") << "menu_large" << false << 20 << 20;
-    QTest::newRow("大 unset gives 14") << "menu_large" << false << 0 << 14;
-    QTest::newRow("大 by its button") << "menu_large" << true << 20 << 20;
-    QTest::newRow("中") << "menu_mid" << false << 20 << 12;
-    QTest::newRow("少 by its button") << "menu_small" << true << 20 << 8;
+    QTest::newRow("大 from the options") << Command::menu_large << false << 20 << 20;
+    QTest::newRow("大 unset gives 14") << Command::menu_large << false << 0 << 14;
+    QTest::newRow("大 by its button") << Command::menu_large << true << 20 << 20;
+    QTest::newRow("中") << Command::menu_mid << false << 20 << 12;
+    QTest::newRow("少 by its button") << Command::menu_small << true << 20 << 8;
 }
 
 void DataSheetTest::font_sizes() {
-    QFETCH(QString, command);
+    QFETCH(Command, command);
     QFETCH(bool, by_toolbar);
     QFETCH(int, large_option);
     QFETCH(int, size);
@@ -376,9 +376,10 @@ void DataSheetTest::font_sizes() {
     options.nums[4] = 8;
     open(3);
     const struct {
-        const char* menu;
+        Command menu;
         const char* key;
-    } sizes[] = {{"menu_large", "big"}, {"menu_mid", "midle"}, {"menu_small", "small"}};
+    } sizes[] = {
+        {Command::menu_large, "big"}, {Command::menu_mid, "midle"}, {Command::menu_small, "small"}};
     QString key;
     for (const auto& s : sizes)
         if (command == s.menu) key = s.key;
@@ -390,7 +391,7 @@ void DataSheetTest::font_sizes() {
         QCOMPARE(action(s.menu)->isChecked(), command == s.menu);
         QCOMPARE(pressed(s.key), command == s.menu);
     }
-    QVERIFY(!action("menu_font")->isChecked());
+    QVERIFY(!action(Command::menu_font)->isChecked());
     QCOMPARE(grid()->font().pointSize(), size);
     QCOMPARE(log().record_view().rich_text_box1()->font().pointSize(), size);
     // Rows grow with the font.
@@ -410,11 +411,11 @@ void DataSheetTest::the_font_dialog() {
         preset = given;
         return std::nullopt;
     });
-    action("menu_font")->trigger();
+    action(Command::menu_font)->trigger();
     QCOMPARE(preset.pointSize(), 11);
-    QVERIFY(action("menu_font")->isChecked());
-    for (const char* name : {"menu_large", "menu_mid", "menu_small"})
-        QVERIFY(!action(name)->isChecked());
+    QVERIFY(action(Command::menu_font)->isChecked());
+    for (Command command : {Command::menu_large, Command::menu_mid, Command::menu_small})
+        QVERIFY(!action(command)->isChecked());
     for (const char* key : {"big", "midle", "small"}) QVERIFY(!pressed(key));
     QCOMPARE(body->font(), body_before);
     QCOMPARE(grid()->font(), grid_before);
@@ -426,7 +427,7 @@ void DataSheetTest::the_font_dialog() {
     chosen.setStrikeOut(true);
     chosen.setUnderline(true);
     fonts.set_font_dialog([&chosen](const QFont&) -> std::optional<QFont> { return chosen; });
-    action("menu_font")->trigger();
+    action(Command::menu_font)->trigger();
     for (const QFont& font : {body->font(), grid()->font()}) {
         QCOMPARE(font.family(), chosen.family());
         QCOMPARE(font.pointSize(), 17);
@@ -435,13 +436,13 @@ void DataSheetTest::the_font_dialog() {
         QVERIFY(!font.strikeOut());
         QVERIFY(!font.underline());
     }
-    QVERIFY(action("menu_font")->isChecked());
+    QVERIFY(action(Command::menu_font)->isChecked());
     // A size afterwards keeps the chosen name and style.
-    action("menu_small")->trigger();
+    action(Command::menu_small)->trigger();
     QCOMPARE(grid()->font().family(), chosen.family());
     QVERIFY(grid()->font().bold());
     QCOMPARE(grid()->font().pointSize(), 9);
-    QVERIFY(!action("menu_font")->isChecked());
+    QVERIFY(!action(Command::menu_font)->isChecked());
 }
 
 QTEST_MAIN(DataSheetTest)

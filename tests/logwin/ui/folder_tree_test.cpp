@@ -197,24 +197,21 @@ void FolderTreeTest::drag_of_the_edge() {
 }
 
 void FolderTreeTest::new_database_keeps_only_the_name_data() {
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<Command>("command");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("name");
-    QTest::newRow("menu, folders and extension") << "menu_new"
-                                                 << "C:\\old\\data\\新規.mdb"
+    QTest::newRow("menu, folders and extension") << Command::menu_new << "C:\\old\\data\\新規.mdb"
                                                  << "新規";
-    QTest::newRow("pop-up, slash folders") << "menu_pop3_new"
-                                           << "elsewhere/sub/zz.txt"
+    QTest::newRow("pop-up, slash folders") << Command::menu_pop3_new << "elsewhere/sub/zz.txt"
                                            << "zz";
-    QTest::newRow("plain name") << "menu_new"
-                                << "alpha"
+    QTest::newRow("plain name") << Command::menu_new << "alpha"
                                 << "alpha";
 }
 
 // The file is created in the data folder under the name alone, its node is added in
 // order and selected, and the new database is opened and put first in the history.
 void FolderTreeTest::new_database_keeps_only_the_name() {
-    QFETCH(QString, command);
+    QFETCH(Command, command);
     QFETCH(QString, answer);
     QFETCH(QString, name);
     WindowFixture f;
@@ -257,7 +254,7 @@ void FolderTreeTest::new_database_refused() {
     WindowFixture f;
     f.open();
     f.prompts.input_answers << answer;
-    f.action(QStringLiteral("menu_new"))->trigger();
+    f.action(Command::menu_new)->trigger();
     QCOMPARE(f.prompts.texts().mid(1), messages);
     QCOMPARE(QDir(f.state.setting_rec.DataHld).entryList(QDir::Files), QStringList{"log.mdb"});
     QCOMPARE(open_database(f), f.data_file(QStringLiteral("log.mdb")));
@@ -275,7 +272,7 @@ void FolderTreeTest::open_panel() {
     OpenPanel& panel = f.log().open_panel();
     QVERIFY(!panel.sspanel4()->isVisible());
 
-    f.action(QStringLiteral("menu_open"))->trigger();
+    f.action(Command::menu_open)->trigger();
     QVERIFY(panel.sspanel4()->isVisible());
     QListWidget* file1 = panel.file1();
     QStringList entries;
@@ -287,20 +284,20 @@ void FolderTreeTest::open_panel() {
     QVERIFY(!panel.sspanel4()->isVisible());
     QCOMPARE(open_database(f), f.data_file(QStringLiteral("log.mdb")));
 
-    f.action(QStringLiteral("menu_open"))->trigger();
+    f.action(Command::menu_open)->trigger();
     file1->setCurrentRow(1);
     QTest::mouseClick(panel.command1(0), Qt::LeftButton);
     QVERIFY(!panel.sspanel4()->isVisible());
     QCOMPARE(open_database(f), f.data_file(QStringLiteral("b.mdb")));
     QCOMPARE(f.log().folder_tree().tree_view1()->currentItem()->text(0), QStringLiteral("b"));
 
-    f.action(QStringLiteral("menu_open"))->trigger();
+    f.action(Command::menu_open)->trigger();
     file1->setCurrentRow(0);
     QTest::mouseClick(panel.command1(1), Qt::LeftButton);
     QVERIFY(!panel.sspanel4()->isVisible());
     QCOMPARE(open_database(f), f.data_file(QStringLiteral("b.mdb")));
 
-    f.action(QStringLiteral("menu_open"))->trigger();
+    f.action(Command::menu_open)->trigger();
     const QPoint a = file1->visualItemRect(file1->item(0)).center();
     QTest::mouseClick(file1->viewport(), Qt::LeftButton, {}, a);
     QTest::mouseDClick(file1->viewport(), Qt::LeftButton, {}, a);

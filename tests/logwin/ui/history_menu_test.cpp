@@ -46,8 +46,7 @@ class HistoryMenuTest : public QObject {
         WindowFixture f;
         f.make_database(QStringLiteral("a.mdb"));
         f.open();
-        const QList<QAction*> items =
-            f.log().menus().menu(QStringLiteral("menu_f_line"))->actions();
+        const QList<QAction*> items = f.log().menus().menu(MenuKey::menu_f_line)->actions();
         QCOMPARE(items.size(), 21);
         QCOMPARE(items[0]->objectName(), QStringLiteral("mnuFileArray(0)"));
         QCOMPARE(items[20]->objectName(), QStringLiteral("mnuFileArray(20)"));

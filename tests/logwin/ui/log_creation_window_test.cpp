@@ -1,6 +1,7 @@
 // The log creation commands in the Log window: ＬＯＧ作成 on the clipboard's text with the
 // progress panel and its STOP button, the base-date variant, and the continuous processing
 // of the transfer folder.
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -74,7 +75,7 @@ class LogCreationWindowTest : public QObject {
         if (toolbar)
             f.log().toolbar().button(QStringLiteral("start"))->trigger();
         else
-            f.action(QStringLiteral("menu_log"))->trigger();
+            f.action(Command::menu_log)->trigger();
 
         QCOMPARE(f.prompts.texts(), QStringList{"登録 : 3　重複 : 0"});
         const auto rows = stored_messages(*f.log().session().log_db);
@@ -94,12 +95,12 @@ class LogCreationWindowTest : public QObject {
         f.make_database(QStringLiteral("log.mdb"));
         f.open();
         put_on_clipboard(board_capture(1, 3));
-        f.action(QStringLiteral("menu_log"))->trigger();
+        f.action(Command::menu_log)->trigger();
         RecordView& view = f.log().record_view();
         f.log().data1().move_first();
         QCOMPARE(view.count_text()->text(), QStringLiteral("1/3"));
 
-        f.action(QStringLiteral("menu_log"))->trigger();
+        f.action(Command::menu_log)->trigger();
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("登録 : 0　重複 : 3"));
         QCOMPARE(view.text2(1)->text(), QStringLiteral("1"));
     }
@@ -117,7 +118,7 @@ class LogCreationWindowTest : public QObject {
             QTest::mouseClick(panel.sscommand9(), Qt::LeftButton);
         });
         put_on_clipboard(board_capture(1, long_capture));
-        f.action(QStringLiteral("menu_log"))->trigger();
+        f.action(Command::menu_log)->trigger();
 
         QVERIFY(panel_seen);
         const auto rows = stored_messages(*f.log().session().log_db);
@@ -137,7 +138,7 @@ class LogCreationWindowTest : public QObject {
         f.make_database(QStringLiteral("log.mdb"));
         f.open();
         bool second_run = false;
-        QObject::connect(f.action(QStringLiteral("menu_log")), &QAction::triggered,
+        QObject::connect(f.action(Command::menu_log), &QAction::triggered,
                          [&] { second_run = f.log().progress_panel().is_busy(); });
         when_long_import_moves(f, [&] {
             // A click on the toolbar's "start" and the window's close box.
@@ -148,7 +149,7 @@ class LogCreationWindowTest : public QObject {
             f.log().close();
         });
         put_on_clipboard(board_capture(1, long_capture));
-        f.action(QStringLiteral("menu_log"))->trigger();
+        f.action(Command::menu_log)->trigger();
 
         QVERIFY(!second_run);
         QCOMPARE(f.prompts.texts().size(), 1);
@@ -163,7 +164,7 @@ class LogCreationWindowTest : public QObject {
         f.open();
         f.log().close_database();
         put_on_clipboard(board_capture(1, 2));
-        f.action(QStringLiteral("menu_log"))->trigger();
+        f.action(Command::menu_log)->trigger();
         QCOMPARE(f.prompts.texts(), QStringList{"データが開かれていません。"});
     }
 
@@ -175,7 +176,7 @@ class LogCreationWindowTest : public QObject {
         f.open();
         put_on_clipboard(board_capture(1, 2));
         f.prompts.input_answers << QString();
-        f.action(QStringLiteral("menu_log2"))->trigger();
+        f.action(Command::menu_log2)->trigger();
         QVERIFY(stored_messages(*f.log().session().log_db).empty());
         QCOMPARE(f.prompts.prompts.size(), 1);
         QVERIFY(f.prompts.prompts[0].input);
@@ -183,20 +184,20 @@ class LogCreationWindowTest : public QObject {
                  QStringLiteral("基準日指定を指定しＬＯＧを作成します。\r\n例）９９／０１／０１"));
 
         f.prompts.input_answers << QStringLiteral("99/06/01");
-        f.action(QStringLiteral("menu_log2"))->trigger();
+        f.action(Command::menu_log2)->trigger();
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("登録 : 2　重複 : 0"));
         QCOMPARE(f.log().record_view().count_text()->text(), QStringLiteral("2/2"));
         QCOMPARE(f.state.base_date, QString());
     }
 
-    // A file with duplicates stays in the transfer folder, an all-new one goes; the panel's
-    // caption ends with the last file's result and the display is refreshed at the end.
+    // Ctrl+R: a file with duplicates stays in the transfer folder, an all-new one goes; the
+    // panel's caption ends with the last file's result and the display is refreshed at the end.
     void continuous_processing_keeps_files_with_duplicates() {
         WindowFixture f;
         f.make_database(QStringLiteral("log.mdb"));
         f.open();
         put_on_clipboard(board_capture(1, 2));
-        f.action(QStringLiteral("menu_log"))->trigger();
+        f.action(Command::menu_log)->trigger();
         f.prompts.prompts.clear();
 
         const QString transfer = f.state.setting_rec.TensouHld;
@@ -208,7 +209,11 @@ class LogCreationWindowTest : public QObject {
         };
         write(QStringLiteral("a.txt"), board_capture(2, 3));  // message 2 is stored already
         write(QStringLiteral("b.txt"), board_capture(10, 2));
-        f.action(QStringLiteral("menu_renzoku"))->trigger();
+        // The entry is hidden: the user starts it with its key, reading a message.
+        QApplication::setActiveWindow(f.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.log().record_view().rich_text_box1()->setFocus();
+        QTest::keyClick(f.window.get(), Qt::Key_R, Qt::ControlModifier);
 
         QCOMPARE(QDir(transfer).entryList(QDir::Files), QStringList{"a.txt"});
         QVERIFY(f.prompts.texts().isEmpty());
@@ -234,7 +239,7 @@ class LogCreationWindowTest : public QObject {
         }
         when_long_import_moves(
             f, [&] { QTest::mouseClick(f.log().progress_panel().sscommand9(), Qt::LeftButton); });
-        f.action(QStringLiteral("menu_renzoku"))->trigger();
+        f.action(Command::menu_renzoku)->trigger();
 
         QCOMPARE(QDir(transfer).entryList(QDir::Files), (QStringList{"a.txt", "b.txt"}));
         const auto rows = stored_messages(*f.log().session().log_db);

@@ -1,9 +1,13 @@
 // The Log window's menus and toolbar as built, before any command is connected: names,
-// captions, shortcuts, order and states; a button follows its command and runs it.
+// captions, shortcuts, order and states; every command key has its item; a button follows
+// its command and runs it; a hidden item still runs by its shortcut.
 #include "logwin/ui/log_menus.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QSet>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
@@ -40,7 +44,9 @@ class LogMenusTest : public QObject {
     void menus_in_order();
     void menu_items_data();
     void menu_items();
+    void every_command_key_has_its_item();
     void commands_start_disabled_and_connecting_enables_them();
+    void hidden_item_runs_by_its_shortcut();
     void toolbar_buttons_in_order();
     void buttons_follow_and_run_their_commands_data();
     void buttons_follow_and_run_their_commands();
@@ -56,7 +62,9 @@ void LogMenusTest::init() {
     m_owner = new QWidget;
     m_menus = new LogMenus(m_owner);
     m_toolbar = new LogToolbar(m_owner, *m_menus);
-    m_toolbar->build_toolbar(true);
+    // As the window's load leaves it: ascending order, the tree shown (its design state).
+    m_menus->action(Command::menu_sort_ase)->setChecked(true);
+    m_toolbar->build_toolbar();
 }
 
 void LogMenusTest::cleanup() {
@@ -65,18 +73,16 @@ void LogMenusTest::cleanup() {
 }
 
 void LogMenusTest::menus_in_order_data() {
-    QTest::addColumn<QString>("menu");
+    QTest::addColumn<MenuKey>("menu");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("entries");
 
-    QTest::newRow("file") << "menu_file"
-                          << "ファイル(&F)"
+    QTest::newRow("file") << MenuKey::menu_file << "ファイル(&F)"
                           << QStringList{"(menu_renzoku)", "menu_new", "menu_open", "-", "(-)",
                                          "(menu_f_line)",  "menu_end"};
-    QTest::newRow("history submenu") << "menu_f_line"
-                                     << "menu_f" << QStringList{"mnuFileArray(0)"};
-    QTest::newRow("edit") << "menu_edit"
-                          << "編集(&Ｅ)"
+    QTest::newRow("history submenu")
+        << MenuKey::menu_f_line << "menu_f" << QStringList{"mnuFileArray(0)"};
+    QTest::newRow("edit") << MenuKey::menu_edit << "編集(&Ｅ)"
                           << QStringList{"(menu_copy)",
                                          "(menu_past)",
                                          "(-)",
@@ -97,114 +103,140 @@ void LogMenusTest::menus_in_order_data() {
                                          "-",
                                          "menu_serch_cls"};
     QTest::newRow("line width submenu")
-        << "menu_mojisu_M"
-        << "文字数変更"
+        << MenuKey::menu_mojisu_M << "文字数変更"
         << QStringList{"menu_mojisu", "menu_mojisu_sput", "menu_mojisu_all", "menu_mojisu_all2"};
-    QTest::newRow("view") << "menu_hyouji"
-                          << "表示(&V)"
+    QTest::newRow("view") << MenuKey::menu_hyouji << "表示(&V)"
                           << QStringList{"menu_list",     "menu_folder", "-",
                                          "menu_font",     "menu_large",  "menu_mid",
                                          "menu_small",    "-",           "menu_sort_ase",
                                          "menu_sort_des", "-",           "menu_full"};
-    QTest::newRow("browse") << "menu_Internet"
-                            << "Browse(&B)" << QStringList{"(menu_ie_copy)", "mnuIEFileArray(0)"};
-    QTest::newRow("utility") << "menu_UTY"
-                             << "ユーティリティ(&U)"
+    QTest::newRow("browse") << MenuKey::menu_Internet << "Browse(&B)"
+                            << QStringList{"(menu_ie_copy)", "mnuIEFileArray(0)"};
+    QTest::newRow("utility") << MenuKey::menu_UTY << "ユーティリティ(&U)"
                              << QStringList{"menu_datCOMP", "menu_datRECOV", "-", "menu_dbl_chk"};
-    QTest::newRow("other") << "menu_etc"
-                           << "その他(&O)"
+    QTest::newRow("other") << MenuKey::menu_etc << "その他(&O)"
                            << QStringList{"menu_option", "menu_readme", "menu_ver", "menu_saport"};
     QTest::newRow("data sheet pop-up")
-        << "menu_pop"
-        << "popup" << QStringList{"menu_pop_mov", "menu_pop_cpy", "menu_pop_del"};
-    QTest::newRow("database pop-up") << "menu_pop2"
-                                     << "popup2" << QStringList{"menu_pop2_del"};
-    QTest::newRow("tree root pop-up") << "menu_pop3"
-                                      << "pop3" << QStringList{"menu_pop3_new"};
+        << MenuKey::menu_pop << "popup"
+        << QStringList{"menu_pop_mov", "menu_pop_cpy", "menu_pop_del"};
+    QTest::newRow("database pop-up")
+        << MenuKey::menu_pop2 << "popup2" << QStringList{"menu_pop2_del"};
+    QTest::newRow("tree root pop-up")
+        << MenuKey::menu_pop3 << "pop3" << QStringList{"menu_pop3_new"};
 }
 
 void LogMenusTest::menus_in_order() {
-    QFETCH(QString, menu);
+    QFETCH(MenuKey, menu);
     QFETCH(QString, caption);
     QFETCH(QStringList, entries);
     const QMenu* found = m_menus->menu(menu);
-    QCOMPARE(found->objectName(), menu);
+    QCOMPARE(found->objectName(), QString::fromUtf8(menu_key_name(menu)));
     QCOMPARE(found->title(), caption);
     QCOMPARE(entries_of(found), entries);
 }
 
 void LogMenusTest::menu_items_data() {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<Command>("command");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("shortcut");
     QTest::addColumn<bool>("checked");
 
     const struct {
-        const char* name;
+        Command command;
         const char* caption;
         const char* shortcut;
         bool checked;
     } rows[] = {
-        {"menu_renzoku", "連続処理", "Ctrl+R", false},
-        {"menu_new", "新規データ(&N)", "Ctrl+N", false},
-        {"menu_open", "データを開く(&O)", "Ctrl+O", false},
-        {"menu_end", "終了(&X)", "", false},
-        {"menu_copy", "コピー", "", false},
-        {"menu_past", "貼り付け", "", false},
-        {"menu_date", "日付変更(&D)", "", false},
-        {"menu_mojisu", "文字数変更", "Ctrl+M", false},
-        {"menu_mojisu_sput", "文字数変更（空白ｶｯﾄ）", "", false},
-        {"menu_mojisu_all", "文字数変更(全ﾃﾞｰﾀ)", "", false},
-        {"menu_mojisu_all2", "文字数変更(全ﾃﾞｰﾀ 空白ｶｯﾄ)", "", false},
-        {"menu_log", "ＬＯＧ作成(&L)", "", false},
-        {"menu_log2", "ＬＯＧ作成(基準日指定)", "", false},
-        {"menu_format", "フォーマット作成(&M)", "", false},
-        {"menu_new_rec", "新規データ(N)", "", false},
-        {"menu_del_all", "全削除", "", false},
-        {"menu_del_rec", "削除(&D)", "", false},
-        {"menu_kenskau", "検索(&F)", "Ctrl+F", false},
-        {"menu_dsp", "一覧表示(&V)", "", false},
-        {"menu_serch_cls", "検索条件クリアー(&C)", "", false},
-        {"menu_list", "データシート(&D)", "Ctrl+L", false},
-        {"menu_folder", "フォルダ一覧(&K)", "Ctrl+K", true},
-        {"menu_font", "フォント(&N)", "", false},
-        {"menu_large", "大(&L)", "", false},
-        {"menu_mid", "中(&M)", "", false},
-        {"menu_small", "少(&S)", "", false},
-        {"menu_sort_ase", "昇順で並べ替え(&A)", "", false},
-        {"menu_sort_des", "降順で並べ替え(&C)", "", false},
-        {"menu_full", "全画面表示(&F)", "F11", false},
-        {"menu_ie_copy", "Copy", "", false},
-        {"menu_datCOMP", "データの圧縮(&C)", "", false},
-        {"menu_datRECOV", "データの修復(&R)", "", false},
-        {"menu_dbl_chk", "キーダブルチェック", "", false},
-        {"menu_option", "オプション(&O)", "", false},
-        {"menu_readme", "ReadMe.txt", "", false},
-        {"menu_ver", "バージョン情報(&A)", "", false},
-        {"menu_saport", "サポートページ", "", false},
-        {"menu_pop_mov", "移動", "", false},
-        {"menu_pop_cpy", "コピー", "", false},
-        {"menu_pop_del", "削除", "", false},
-        {"menu_pop2_del", "削除", "", false},
-        {"menu_pop3_new", "新規データ", "", false},
+        {Command::menu_renzoku, "連続処理", "Ctrl+R", false},
+        {Command::menu_new, "新規データ(&N)", "Ctrl+N", false},
+        {Command::menu_open, "データを開く(&O)", "Ctrl+O", false},
+        {Command::menu_end, "終了(&X)", "", false},
+        {Command::menu_copy, "コピー", "", false},
+        {Command::menu_past, "貼り付け", "", false},
+        {Command::menu_date, "日付変更(&D)", "", false},
+        {Command::menu_mojisu, "文字数変更", "Ctrl+M", false},
+        {Command::menu_mojisu_sput, "文字数変更（空白ｶｯﾄ）", "", false},
+        {Command::menu_mojisu_all, "文字数変更(全ﾃﾞｰﾀ)", "", false},
+        {Command::menu_mojisu_all2, "文字数変更(全ﾃﾞｰﾀ 空白ｶｯﾄ)", "", false},
+        {Command::menu_log, "ＬＯＧ作成(&L)", "", false},
+        {Command::menu_log2, "ＬＯＧ作成(基準日指定)", "", false},
+        {Command::menu_format, "フォーマット作成(&M)", "", false},
+        {Command::menu_new_rec, "新規データ(N)", "", false},
+        {Command::menu_del_all, "全削除", "", false},
+        {Command::menu_del_rec, "削除(&D)", "", false},
+        {Command::menu_kenskau, "検索(&F)", "Ctrl+F", false},
+        {Command::menu_dsp, "一覧表示(&V)", "", false},
+        {Command::menu_serch_cls, "検索条件クリアー(&C)", "", false},
+        {Command::menu_list, "データシート(&D)", "Ctrl+L", false},
+        {Command::menu_folder, "フォルダ一覧(&K)", "Ctrl+K", true},
+        {Command::menu_font, "フォント(&N)", "", false},
+        {Command::menu_large, "大(&L)", "", false},
+        {Command::menu_mid, "中(&M)", "", false},
+        {Command::menu_small, "少(&S)", "", false},
+        {Command::menu_sort_ase, "昇順で並べ替え(&A)", "", false},
+        {Command::menu_sort_des, "降順で並べ替え(&C)", "", false},
+        {Command::menu_full, "全画面表示(&F)", "F11", false},
+        {Command::menu_ie_copy, "Copy", "", false},
+        {Command::menu_datCOMP, "データの圧縮(&C)", "", false},
+        {Command::menu_datRECOV, "データの修復(&R)", "", false},
+        {Command::menu_dbl_chk, "キーダブルチェック", "", false},
+        {Command::menu_option, "オプション(&O)", "", false},
+        {Command::menu_readme, "ReadMe.txt", "", false},
+        {Command::menu_ver, "バージョン情報(&A)", "", false},
+        {Command::menu_saport, "サポートページ", "", false},
+        {Command::menu_pop_mov, "移動", "", false},
+        {Command::menu_pop_cpy, "コピー", "", false},
+        {Command::menu_pop_del, "削除", "", false},
+        {Command::menu_pop2_del, "削除", "", false},
+        {Command::menu_pop3_new, "新規データ", "", false},
     };
     for (const auto& row : rows) {
-        QTest::newRow(row.name) << QString::fromUtf8(row.name) << QString::fromUtf8(row.caption)
-                                << QString::fromUtf8(row.shortcut) << row.checked;
+        QTest::newRow(command_name(row.command)) << row.command << QString::fromUtf8(row.caption)
+                                                 << QString::fromUtf8(row.shortcut) << row.checked;
     }
 }
 
 void LogMenusTest::menu_items() {
-    QFETCH(QString, name);
+    QFETCH(Command, command);
     QFETCH(QString, caption);
     QFETCH(QString, shortcut);
     QFETCH(bool, checked);
-    const QAction* action = m_owner->findChild<QAction*>(name);
+    const QAction* action = m_menus->action(command);
     QVERIFY(action);
-    QCOMPARE(action, m_menus->action(name));
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut(), QKeySequence(shortcut));
     QCOMPARE(action->isChecked(), checked);
+}
+
+void LogMenusTest::every_command_key_has_its_item() {
+    QSet<QAction*> keyed;
+    for (Command command : all_commands()) {
+        const QString name = QString::fromUtf8(command_name(command));
+        QAction* action = m_menus->action(command);
+        QVERIFY2(action, qPrintable(name));
+        QCOMPARE(action->objectName(), name);
+        QCOMPARE(m_owner->findChildren<QAction*>(name).size(), 1);
+        QVERIFY2(!keyed.contains(action), qPrintable(name));  // one key, one item
+        keyed.insert(action);
+    }
+    // And no item of the menus is left without a key.
+    for (const QMenu* menu : m_owner->findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+            if (!action->menu() && !action->isSeparator())
+                QVERIFY2(keyed.contains(action), qPrintable(action->objectName()));
+    for (MenuKey key : all_menu_keys()) {
+        const QMenu* menu = m_menus->menu(key);
+        QVERIFY2(menu, menu_key_name(key));
+        QCOMPARE(menu->objectName(), QString::fromUtf8(menu_key_name(key)));
+    }
+    // Every button runs an item of the menus and is found by its key.
+    for (const ToolbarEntry& entry : toolbar_design()) {
+        if (entry.key.isEmpty()) continue;
+        QAction* button = m_toolbar->button(entry.key);
+        QVERIFY2(button, qPrintable(entry.key));
+        QVERIFY(keyed.contains(m_menus->action(entry.command)));
+        QCOMPARE(button->isCheckable(), m_menus->action(entry.command)->isCheckable());
+    }
 }
 
 void LogMenusTest::commands_start_disabled_and_connecting_enables_them() {
@@ -224,7 +256,7 @@ void LogMenusTest::commands_start_disabled_and_connecting_enables_them() {
                                  "menu_UTY", "menu_etc"}));
 
     int runs = 0;
-    QAction* menu_date = m_menus->action(QStringLiteral("menu_date"));
+    QAction* menu_date = m_menus->action(Command::menu_date);
     connect_click(menu_date, [&runs] { ++runs; });
     QVERIFY(menu_date->isEnabled());
     menu_date->trigger();
@@ -282,29 +314,24 @@ void LogMenusTest::toolbar_buttons_in_order() {
 }
 
 void LogMenusTest::buttons_follow_and_run_their_commands_data() {
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<Command>("command");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("clicked");
 
-    QTest::newRow("start") << "menu_log"
-                           << "start"
+    QTest::newRow("start") << Command::menu_log << "start"
                            << "start";
-    QTest::newRow("START") << "menu_log"
-                           << "start"
+    QTest::newRow("START") << Command::menu_log << "start"
                            << "START";
-    QTest::newRow("Serchw") << "menu_kenskau"
-                            << "serchw"
+    QTest::newRow("Serchw") << Command::menu_kenskau << "serchw"
                             << "Serchw";
-    QTest::newRow("full-width ＥＴＣ") << "menu_option"
-                                       << "etc"
+    QTest::newRow("full-width ＥＴＣ") << Command::menu_option << "etc"
                                        << "ＥＴＣ";
-    QTest::newRow("kdown") << "menu_sort_des"
-                           << "kdown"
+    QTest::newRow("kdown") << Command::menu_sort_des << "kdown"
                            << "kDown";
 }
 
 void LogMenusTest::buttons_follow_and_run_their_commands() {
-    QFETCH(QString, command);
+    QFETCH(Command, command);
     QFETCH(QString, key);
     QFETCH(QString, clicked);
 
@@ -329,7 +356,7 @@ void LogMenusTest::buttons_follow_and_run_their_commands() {
 
 void LogMenusTest::a_click_does_not_press_a_button() {
     int runs = 0;
-    connect_click(m_menus->action(QStringLiteral("menu_sort_des")), [&runs] { ++runs; });
+    connect_click(m_menus->action(Command::menu_sort_des), [&runs] { ++runs; });
     QAction* kdown = m_toolbar->button(QStringLiteral("kdown"));
     m_owner->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_owner));
@@ -339,12 +366,31 @@ void LogMenusTest::a_click_does_not_press_a_button() {
     // The command did not press the button, so the click alone leaves it released, and
     // the menu item's mark stays as the program set it.
     QVERIFY(!m_toolbar->is_pressed(QStringLiteral("kdown")));
-    QVERIFY(!m_menus->action(QStringLiteral("menu_sort_des"))->isChecked());
+    QVERIFY(!m_menus->action(Command::menu_sort_des)->isChecked());
 
     m_toolbar->set_pressed(QStringLiteral("KDOWN"), true);
     QTest::mouseClick(m_toolbar->toolbar1()->widgetForAction(kdown), Qt::LeftButton);
     QCOMPARE(runs, 2);
     QVERIFY(m_toolbar->is_pressed(QStringLiteral("kdown")));
+}
+
+// 連続処理 stands hidden in the File menu; Ctrl+R starts it all the same, and only once
+// its work is connected.
+void LogMenusTest::hidden_item_runs_by_its_shortcut() {
+    auto* focus = new QLineEdit(m_owner);
+    m_owner->show();
+    QApplication::setActiveWindow(m_owner);
+    QVERIFY(QTest::qWaitForWindowActive(m_owner));
+    focus->setFocus();
+    QVERIFY(!m_menus->action(Command::menu_renzoku)->isVisible());
+
+    int runs = 0;
+    QTest::keyClick(m_owner, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(runs, 0);
+    connect_click(m_menus->action(Command::menu_renzoku), [&runs] { ++runs; });
+    QTest::keyClick(m_owner, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(runs, 1);
+    QVERIFY(!m_menus->action(Command::menu_renzoku)->isVisible());
 }
 
 QTEST_MAIN(LogMenusTest)

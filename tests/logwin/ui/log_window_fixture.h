@@ -118,7 +118,7 @@ class WindowFixture {
     }
 
     LogWindow& log() { return *window; }
-    QAction* action(const QString& name) { return window->menus().action(name); }
+    QAction* action(Command command) { return window->menus().action(command); }
     template <typename T>
     T* control(const QString& name) {
         return window->findChild<T*>(name);

@@ -43,7 +43,7 @@ class LogWindowTest : public QObject {
 
   private:
     void make_window(int tree_dsp);
-    QAction* menu_item(const QString& name) { return m_log->menus().action(name); }
+    QAction* menu_item(Command command) { return m_log->menus().action(command); }
     bool pressed(const QString& key) { return m_log->toolbar().is_pressed(key); }
     QRect twips_to_px(const QRect& twips) const {
         return twips_to_pixels(twips, twips_dpi(m_log.get()));
@@ -102,12 +102,13 @@ void LogWindowTest::view_state_at_load() {
     QCOMPARE(m_log->sort_desc, 0);
     QCOMPARE(m_log->template_path, m_home.filePath(QStringLiteral("Log.org")));
 
-    QCOMPARE(menu_item(QStringLiteral("menu_folder"))->isChecked(), shown);
-    QVERIFY(menu_item(QStringLiteral("menu_sort_ase"))->isChecked());
-    QVERIFY(!menu_item(QStringLiteral("menu_list"))->isChecked());
-    QVERIFY(!menu_item(QStringLiteral("menu_full"))->isChecked());
-    for (const char* own : {"menu_end", "menu_full", "menu_folder", "menu_list"})
-        QVERIFY2(menu_item(QString::fromLatin1(own))->isEnabled(), own);
+    QCOMPARE(menu_item(Command::menu_folder)->isChecked(), shown);
+    QVERIFY(menu_item(Command::menu_sort_ase)->isChecked());
+    QVERIFY(!menu_item(Command::menu_list)->isChecked());
+    QVERIFY(!menu_item(Command::menu_full)->isChecked());
+    for (Command own :
+         {Command::menu_end, Command::menu_full, Command::menu_folder, Command::menu_list})
+        QVERIFY2(menu_item(own)->isEnabled(), command_name(own));
 
     QVERIFY(pressed(QStringLiteral("sdown")));
     QCOMPARE(pressed(QStringLiteral("folder")), shown);
@@ -148,7 +149,7 @@ void LogWindowTest::dispatch_ignores_letter_case() {
     QFETCH(bool, sheet_shown);
     m_log->toolbar().button_click(key);
     QCOMPARE(m_log->folder_tree().is_shown(), tree_shown);
-    QCOMPARE(menu_item(QStringLiteral("menu_folder"))->isChecked(), tree_shown);
+    QCOMPARE(menu_item(Command::menu_folder)->isChecked(), tree_shown);
     QCOMPARE(m_log->data_sheet().dbgrid1()->isVisible(), sheet_shown);
     QCOMPARE(m_log->record_view().rich_text_box1()->isVisible(), !sheet_shown);
 }
@@ -166,16 +167,16 @@ void LogWindowTest::folder_toggle_moves_regions_to_the_left_edge_and_back() {
     QAction* folder = m_log->toolbar().button(QStringLiteral("folder"));
     QTest::mouseClick(m_log->toolbar().toolbar1()->widgetForAction(folder), Qt::LeftButton);
     QVERIFY(!m_log->folder_tree().tree_view1()->isVisible());
-    QVERIFY(!menu_item(QStringLiteral("menu_folder"))->isChecked());
+    QVERIFY(!menu_item(Command::menu_folder)->isChecked());
     QVERIFY(!pressed(QStringLiteral("folder")));
     QCOMPARE(m_state.setting_rec.treeDSP, 0);
     QCOMPARE(frame->geometry(), frame_before.adjusted(-tree_px, 0, 0, 0));
     QCOMPARE(body->geometry(), body_before.adjusted(-tree_px, 0, 0, 0));
     QCOMPARE(grid->geometry(), body->geometry());
 
-    menu_item(QStringLiteral("menu_folder"))->trigger();
+    menu_item(Command::menu_folder)->trigger();
     QVERIFY(m_log->folder_tree().tree_view1()->isVisible());
-    QVERIFY(menu_item(QStringLiteral("menu_folder"))->isChecked());
+    QVERIFY(menu_item(Command::menu_folder)->isChecked());
     QVERIFY(pressed(QStringLiteral("folder")));
     QCOMPARE(m_state.setting_rec.treeDSP, 1);
     QCOMPARE(frame->geometry(), frame_before);
@@ -186,7 +187,7 @@ void LogWindowTest::folder_toggle_moves_regions_to_the_left_edge_and_back() {
 void LogWindowTest::data_sheet_toggle_leaves_body_where_the_sheet_was() {
     QWidget* body = m_log->record_view().rich_text_box1();
     QWidget* grid = m_log->data_sheet().dbgrid1();
-    QAction* menu_list = menu_item(QStringLiteral("menu_list"));
+    QAction* menu_list = menu_item(Command::menu_list);
 
     menu_list->trigger();
     QVERIFY(grid->isVisible());
@@ -206,7 +207,7 @@ void LogWindowTest::data_sheet_toggle_leaves_body_where_the_sheet_was() {
 }
 
 void LogWindowTest::full_screen_maximises_and_restores_the_window() {
-    QAction* menu_full = menu_item(QStringLiteral("menu_full"));
+    QAction* menu_full = menu_item(Command::menu_full);
     const QSize normal = m_log->size();
 
     menu_full->trigger();
