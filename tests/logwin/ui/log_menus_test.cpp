@@ -62,8 +62,6 @@ void LogMenusTest::init() {
     m_owner = new QWidget;
     m_menus = new LogMenus(m_owner);
     m_toolbar = new LogToolbar(m_owner, *m_menus);
-    // As the window's load leaves it: ascending order, the tree shown (its design state).
-    m_menus->action(Command::menu_sort_ase)->setChecked(true);
     m_toolbar->build_toolbar();
 }
 
@@ -309,8 +307,11 @@ void LogMenusTest::toolbar_buttons_in_order() {
     }
     QCOMPARE(got, places);
     QCOMPARE(m_toolbar->toolbar1()->objectName(), QStringLiteral("Toolbar1"));
-    // build_toolbar: ascending order pressed, and the tree shown.
-    QCOMPARE(pressed, (QStringList{"sdown", "folder"}));
+    // The buttons show their items' marks: of the design's, the tree shown.
+    QCOMPARE(pressed, QStringList{"folder"});
+    // The window's load checks ascending order, and "sdown" shows it.
+    m_menus->action(Command::menu_sort_ase)->setChecked(true);
+    QVERIFY(m_toolbar->is_pressed(QStringLiteral("sdown")));
 }
 
 void LogMenusTest::buttons_follow_and_run_their_commands_data() {
@@ -368,10 +369,14 @@ void LogMenusTest::a_click_does_not_press_a_button() {
     QVERIFY(!m_toolbar->is_pressed(QStringLiteral("kdown")));
     QVERIFY(!m_menus->action(Command::menu_sort_des)->isChecked());
 
-    m_toolbar->set_pressed(QStringLiteral("KDOWN"), true);
+    // The button shows what the program marks on the command's item, and only that.
+    m_menus->action(Command::menu_sort_des)->setChecked(true);
+    QVERIFY(m_toolbar->is_pressed(QStringLiteral("KDOWN")));
     QTest::mouseClick(m_toolbar->toolbar1()->widgetForAction(kdown), Qt::LeftButton);
     QCOMPARE(runs, 2);
     QVERIFY(m_toolbar->is_pressed(QStringLiteral("kdown")));
+    m_menus->action(Command::menu_sort_des)->setChecked(false);
+    QVERIFY(!m_toolbar->is_pressed(QStringLiteral("kdown")));
 }
 
 // 連続処理 stands hidden in the File menu; Ctrl+R starts it all the same, and only once
