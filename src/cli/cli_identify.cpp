@@ -42,6 +42,9 @@ int run_identify(const QStringList& args) {
     const int recognised = recognise_format(formats, text);
     print_out(recognised >= 0 ? shown_name(formats[static_cast<size_t>(recognised)])
                               : QStringLiteral("該当するフォーマットがありません。"));
+    // Log creation refuses such a text before it looks at any format.
+    if (!text.contains(QLatin1Char('\r')))
+        print_error(QStringLiteral("改行がないため、ログ作成はこのテキストを受け付けません。"));
     for (const FormatValues& format : formats)
         print_out(shown_name(format) + QLatin1Char('\t') + explain_identification(format, text));
     return recognised >= 0 ? exit_ok : exit_failed;

@@ -174,31 +174,41 @@ class CliFormatsTest : public QObject {
         QTest::addColumn<QString>("capture");  // a fixture, or text written as UTF-8
         QTest::addColumn<int>("exit_code");
         QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("error");
         const QString template_line = QStringLiteral(
             "検索結果一覧\t識別名「検索結果一覧」は1行目にも末尾100文字にもありません"
             "（区切り1がテキストにないため、最初の区切りの前は探せません）。");
+        const QString beta_line = QStringLiteral(
+            "ＢＥＴＡ－ＮＥＴ\t識別名「会議室 \"β\"」は1行目にも末尾100文字にもありません"
+            "（区切り1がテキストにないため、最初の区切りの前は探せません）。");
+        const QString no_name_line =
+            QStringLiteral(" \t識別名がありません（識別名もBBS名称も空白です）。");
         QTest::newRow("code page 932 capture, first line")
             << QStringLiteral("fixture:alpha_cp932.txt") << 0
-            << QStringList{
-                   "ALPHA-NET", template_line,
-                   "ALPHA-NET\t識別名「ALPHA-NET」が1行目と一致します。",
-                   "ＢＥＴＡ－ＮＥＴ\t識別名「会議室 \"β\"」は1行目にも末尾100文字にもありません"
-                   "（区切り1がテキストにないため、最初の区切りの前は探せません）。",
-                   " \t識別名がありません（識別名もBBS名称も空白です）。"};
+            << QStringList{"ALPHA-NET", template_line,
+                           "ALPHA-NET\t識別名「ALPHA-NET」が1行目と一致します。", beta_line,
+                           no_name_line}
+            << QString();
         QTest::newRow("unknown board, LF line ends")
             << QStringLiteral("nobody here\n#1 a b\n") << 1
-            << QStringList{
-                   "該当するフォーマットがありません。", template_line,
-                   "ALPHA-NET\t識別名「ALPHA-NET」は1行目にも、末尾100文字にも、"
-                   "最初の区切りの前にもありません。",
-                   "ＢＥＴＡ－ＮＥＴ\t識別名「会議室 \"β\"」は1行目にも末尾100文字にもありません"
-                   "（区切り1がテキストにないため、最初の区切りの前は探せません）。",
-                   " \t識別名がありません（識別名もBBS名称も空白です）。"};
+            << QStringList{"該当するフォーマットがありません。", template_line,
+                           "ALPHA-NET\t識別名「ALPHA-NET」は1行目にも、末尾100文字にも、"
+                           "最初の区切りの前にもありません。",
+                           beta_line, no_name_line}
+            << QString();
+        // The name stands alone, but log creation refuses a text without a line end.
+        QTest::newRow("no line end")
+            << QStringLiteral("ALPHA-NET") << 1
+            << QStringList{"該当するフォーマットがありません。", template_line,
+                           "ALPHA-NET\t識別名「ALPHA-NET」が1行目と一致します。", beta_line,
+                           no_name_line}
+            << QStringLiteral("改行がないため、ログ作成はこのテキストを受け付けません。\n");
     }
     void identify() {
         QFETCH(QString, capture);
         QFETCH(int, exit_code);
         QFETCH(QStringList, lines);
+        QFETCH(QString, error);
         TempFolder folder;
         const QString db = folder.copy_template();
         add_formats(db);
@@ -210,7 +220,7 @@ class CliFormatsTest : public QObject {
             write_file(file, capture.toUtf8());
         }
         const CliRun run = run_cli({"identify", db, file});
-        QCOMPARE(run.err, QString());
+        QCOMPARE(run.err, error);
         QCOMPARE(run.exit_code, exit_code);
         QCOMPARE(QString::fromUtf8(run.out), lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     }
