@@ -7,6 +7,7 @@
 #include "app/ui/app_fonts.h"
 #include "app/ui/main_window.h"
 #include "app/ui/termination_signals.h"
+#include "format/ui/set_format_window.h"
 #include "logwin/ui/log_window.h"
 #include "platform/paths.h"
 
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &main_window, &QWidget::close);
 
     main_window.load();
-    tobrin::show_log_window(main_window);
+    tobrin::LogWindow* log = tobrin::show_log_window(main_window);
+    tobrin::install_format_editor(*log);
     main_window.show();
     starting = false;
     return app.exec();

@@ -150,9 +150,9 @@ void MainWindow::show_menus_of(QMdiSubWindow* window) {
     m_child_menu_actions.clear();
 
     if (child) {
-        for (QMenu* menu : child->menu_bar_menus()) {
-            menuBar()->addAction(menu->menuAction());
-            m_child_menu_actions.append(menu->menuAction());
+        for (QAction* action : child->menu_bar_actions()) {
+            menuBar()->addAction(action);
+            m_child_menu_actions.append(action);
         }
     }
     m_menu_b->menuAction()->setVisible(m_child_menu_actions.isEmpty());

@@ -1,9 +1,9 @@
 #pragma once
 // What the main window asks of a child window: its menus, which take the menu bar's
 // place while it is the active child (the placeholder menu_b stands there otherwise).
+#include <QAction>
 #include <QList>
-
-class QMenu;
+#include <QMenu>
 
 namespace tobrin {
 
@@ -12,6 +12,13 @@ class MdiChild {
     virtual ~MdiChild() = default;
     // Top-level menus in menu-bar order; hidden ones (context menus) stay hidden there.
     virtual QList<QMenu*> menu_bar_menus() const = 0;
+    // What the menu bar shows: the menus' entries, and commands that stand in the bar
+    // themselves.
+    virtual QList<QAction*> menu_bar_actions() const {
+        QList<QAction*> actions;
+        for (QMenu* menu : menu_bar_menus()) actions.append(menu->menuAction());
+        return actions;
+    }
 };
 
 }  // namespace tobrin

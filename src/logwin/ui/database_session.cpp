@@ -93,6 +93,7 @@ int LogWindow::open_database(QString& path) {
 }
 
 void LogWindow::close_database() {
+    emit database_closing();
     // An edit still in the body box or the header boxes goes into its record first.
     m_record_view->save_content();
     DataControl& data = data1();

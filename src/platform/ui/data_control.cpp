@@ -1,5 +1,6 @@
 #include "platform/ui/data_control.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -91,13 +92,47 @@ void DataControl::set_recordset(std::unique_ptr<Recordset> recordset) {
 }
 
 void DataControl::bind(QLineEdit* box, const QString& field) {
-    m_bindings.push_back({box, field, false});
+    Binding binding;
+    binding.box = box;
+    binding.field = field;
+    m_bindings.push_back(binding);
     connect(box, &QLineEdit::textChanged, this, [this, box] {
         if (m_loading) return;
         for (Binding& binding : m_bindings)
             if (binding.box == box) binding.changed = true;
     });
     show_current();
+}
+
+void DataControl::bind(QLabel* label, const QString& field) {
+    Binding binding;
+    binding.label = label;
+    binding.field = field;
+    m_bindings.push_back(binding);
+    show_current();
+}
+
+QList<QWidget*> DataControl::bound_controls() const {
+    QList<QWidget*> controls;
+    for (const Binding& binding : m_bindings)
+        controls.append(binding.box ? static_cast<QWidget*>(binding.box) : binding.label);
+    return controls;
+}
+
+QString DataControl::bound_text(const QWidget* control) {
+    if (const auto* box = qobject_cast<const QLineEdit*>(control)) return box->text();
+    if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+    return QString();
+}
+
+void DataControl::set_bound_text(QWidget* control, const QString& text) {
+    if (auto* box = qobject_cast<QLineEdit*>(control)) box->setText(text);
+    if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
+}
+
+bool DataControl::is_changed(const Binding& binding) const {
+    if (binding.box) return binding.changed && !binding.box->isReadOnly();
+    return binding.label->text() != binding.shown;
 }
 
 template <typename Move>
@@ -169,10 +204,14 @@ bool DataControl::move_from_first(int64_t rows) {
 
 bool DataControl::move_to(int64_t position) { return move_from_first(position); }
 
+bool DataControl::move_with(const std::function<void(Recordset&)>& action) {
+    return navigate(action);
+}
+
 bool DataControl::update_record() {
     bool any = false;
     for (const Binding& binding : m_bindings)
-        if (binding.changed && !binding.box->isReadOnly()) any = true;
+        if (is_changed(binding)) any = true;
     if (!any || !has_current_record(m_recordset.get())) {
         for (Binding& binding : m_bindings) binding.changed = false;
         return true;
@@ -181,8 +220,8 @@ bool DataControl::update_record() {
     try {
         rs.edit();
         for (const Binding& binding : m_bindings) {
-            if (!binding.changed || binding.box->isReadOnly()) continue;
-            rs.set_value(binding.field, binding.box->text());
+            if (!is_changed(binding)) continue;
+            rs.set_value(binding.field, binding.box ? binding.box->text() : binding.label->text());
         }
         rs.update();
     } catch (const EngineError& error) {
@@ -193,7 +232,10 @@ bool DataControl::update_record() {
         emit Error(error.number(), error.description());
         return false;
     }
-    for (Binding& binding : m_bindings) binding.changed = false;
+    for (Binding& binding : m_bindings) {
+        binding.changed = false;
+        if (binding.label) binding.shown = binding.label->text();
+    }
     return true;
 }
 
@@ -211,8 +253,13 @@ void DataControl::show_current() {
                 // A field the set does not have shows nothing, as an unbound box.
             }
         }
-        binding.box->setText(text);
-        binding.box->setCursorPosition(0);
+        if (binding.box) {
+            binding.box->setText(text);
+            binding.box->setCursorPosition(0);
+        } else {
+            binding.label->setText(text);
+            binding.shown = text;
+        }
         binding.changed = false;
     }
     m_loading = false;

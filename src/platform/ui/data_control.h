@@ -1,13 +1,17 @@
 #pragma once
 // The navigation control of the old forms: first / previous / next / last buttons around a
-// caption, holding a record set and the line edits bound to its fields by name. Bound boxes
-// show the current record after every move; what the user (or the program) changed in them
-// is written back with Edit and Update before the control leaves the record.
+// caption, holding a record set and the line edits (and hidden labels) bound to its fields by
+// name. Bound controls show the current record after every move; what the user (or the
+// program) changed in them is written back with Edit and Update before the control leaves
+// the record.
+#include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QToolButton;
 
@@ -24,7 +28,9 @@ class DataControl : public QWidget {
     // The open database's path; "" when none. Held for the program's use only.
     QString database_name() const { return m_database_name; }
     void set_database_name(const QString& path) { m_database_name = path; }
-    QString record_source() const { return QStringLiteral("ログ"); }
+    // The table the program opens the control's record set over.
+    QString record_source() const { return m_record_source; }
+    void set_record_source(const QString& table) { m_record_source = table; }
 
     QString caption() const { return m_caption; }
     void set_caption(const QString& caption);
@@ -37,6 +43,14 @@ class DataControl : public QWidget {
 
     // Binds a box to a field (letter case ignored). A read-only box is shown, never saved.
     void bind(QLineEdit* box, const QString& field);
+    // Binds a label's caption to a field: the program sets the caption, and a caption that
+    // differs from the one shown is written back like a changed box.
+    void bind(QLabel* label, const QString& field);
+    // The bound controls in the order they were bound.
+    QList<QWidget*> bound_controls() const;
+    // The text of a bound box or the caption of a bound label; "" for other widgets.
+    static QString bound_text(const QWidget* control);
+    static void set_bound_text(QWidget* control, const QString& text);
 
     // The four buttons' moves. Past either end the control stays on the last or first
     // record, as the old control did. False when a bound box could not be saved (the
@@ -50,6 +64,10 @@ class DataControl : public QWidget {
     bool move_from_first(int64_t rows);
     // A 0-based position (the data sheet's row); past either end as move_from_first.
     bool move_to(int64_t position);
+    // Any other change of the current record (adding, deleting), run like a move: the
+    // bound controls are saved first, shown and Reposition emitted after. An EngineError
+    // thrown by `action` is reported through Error.
+    bool move_with(const std::function<void(Recordset&)>& action);
 
     // Writes the changed bound boxes into the current record (Edit, values, Update).
     // True when there was nothing to write or the write succeeded.
@@ -77,10 +95,14 @@ class DataControl : public QWidget {
 
   private:
     struct Binding {
-        QLineEdit* box;
+        QLineEdit* box = nullptr;  // a bound box, or
+        QLabel* label = nullptr;   // a bound label
         QString field;
         bool changed = false;
+        QString shown;  // a label's caption as the control last set it
     };
+
+    bool is_changed(const Binding& binding) const;
 
     // Saves, then runs the move; Reposition afterwards.
     template <typename Move>
@@ -90,6 +112,7 @@ class DataControl : public QWidget {
     QToolButton* make_button(const QString& name, Qt::ArrowType arrow, bool bar);
 
     QString m_database_name;
+    QString m_record_source = QStringLiteral("ログ");
     QString m_caption;
     std::unique_ptr<Recordset> m_recordset;
     std::vector<Binding> m_bindings;
