@@ -21,8 +21,10 @@
 
 #include "app/ui/main_window.h"
 #include "db/log_session.h"
+#include "format/ui/format_status_line.h"
 #include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_window.h"
+#include "platform/dates.h"
 #include "platform/engine_error.h"
 #include "platform/storage/recordset.h"
 #include "platform/text_file.h"
@@ -150,11 +152,35 @@ SetFormatWindow::SetFormatWindow(LogWindow& log, QWidget* parent) : QWidget(pare
     connect(m_rich_text_box1, &QTextEdit::textChanged, this, [this] {
         // The walk's places belong to the text it started on.
         if (walk_state == 1) end_test();
+        m_sample_stale = true;
+        schedule_status();
     });
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("FormatStatus"));
     m_status->setTextFormat(Qt::PlainText);
+    m_status_line = new FormatStatusLine(m_status, [this]() -> std::optional<PreviewInput> {
+        const Recordset* formats = m_data1->recordset();
+        LogSession& session = m_log.session();
+        if (!formats || !session.log_db) return std::nullopt;
+        PreviewInput input;
+        input.edited_index = static_cast<int>(formats->absolute_position());
+        try {
+            input.formats = read_all_formats(*session.log_db);
+        } catch (const EngineError&) {
+            return std::nullopt;
+        }
+        if (input.edited_index < 0 || input.edited_index >= static_cast<int>(input.formats.size()))
+            return std::nullopt;
+        input.formats[static_cast<size_t>(input.edited_index)] = edited_values();
+        input.sample = current_sample();
+        input.names = m_names;
+        // The dates of a log creation run now.
+        const QDate today = QDate::currentDate();
+        const std::optional<QDateTime> base = cdate(m_log.state().base_date, today);
+        input.dates = DateContext{base ? base->date() : today, today};
+        return input;
+    });
 
     m_search = new SearchPane(this);
     m_search->set_target(m_rich_text_box1);
@@ -313,6 +339,11 @@ void SetFormatWindow::load() {
     m_combo1->setCurrentIndex(-1);
     m_combo1->blockSignals(false);
     try {
+        m_names = read_name_fields(*session.log_db);
+    } catch (const EngineError&) {
+        m_names.clear();
+    }
+    try {
         m_data1->set_recordset(
             session.log_db->open_recordset(format_table, RecordsetType::Dynaset));
     } catch (const EngineError& error) {
@@ -390,6 +421,7 @@ void SetFormatWindow::reposition() {
         m_label3[i]->setText(n >= 1 && n <= m_combo1->count() ? m_combo1->itemText(n - 1)
                                                               : QString());
     }
+    schedule_status();
 }
 
 void SetFormatWindow::picker_click(int index) {
@@ -413,6 +445,7 @@ void SetFormatWindow::combo1_chosen(int position) {
     m_label2[picker_index]->setText(QString::number(position + 1));
     m_label3[picker_index]->setText(m_combo1->itemText(position));
     m_label3[picker_index]->show();
+    schedule_status();
 }
 
 void SetFormatWindow::combo1_lost_focus() {
@@ -434,6 +467,34 @@ void SetFormatWindow::count_text_enter() {
 void SetFormatWindow::field_changed() {
     if (walk_state == 1) end_test();
     walk_state = 2;
+    schedule_status();
+}
+
+void SetFormatWindow::schedule_status() {
+    if (m_status_line) m_status_line->schedule();
+}
+
+const QString& SetFormatWindow::current_sample() {
+    if (m_sample_stale) {
+        m_sample_cache = sample_of(m_rich_text_box1);
+        m_sample_stale = false;
+    }
+    return m_sample_cache;
+}
+
+FormatValues SetFormatWindow::edited_values() const {
+    FormatValues values;
+    values.name = m_text1[10]->text();
+    values.name_frm = m_text1[0]->text();
+    values.adress = m_text1[1]->text();
+    for (int k = 0; k < 8; ++k)
+        values.delimiters[static_cast<size_t>(k)] = delimiter_box(k)->text();
+    for (int i = 0; i < 7; ++i) {
+        const QString number = m_label2[i]->text();
+        if (!number.trimmed().isEmpty())
+            values.names[static_cast<size_t>(i)] = static_cast<int>(round_half_even(val(number)));
+    }
+    return values;
 }
 
 void SetFormatWindow::new_format() {
@@ -507,7 +568,7 @@ void SetFormatWindow::format_test() {
     walk_state = 1;
     std::array<QString, 7> delimiters;
     for (int k = 0; k < 7; ++k) delimiters[k] = delimiter_box(k + 1)->text();
-    sample_text = sample_of(m_rich_text_box1);
+    sample_text = current_sample();
     m_walk.emplace(sample_text, delimiter_box(0)->text(), delimiters);
     walk_on();
 }

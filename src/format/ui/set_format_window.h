@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/ui/mdi_child.h"
+#include "format/format_values.h"
 #include "format/format_walk.h"
 
 class QAction;
@@ -27,6 +28,7 @@ class QTextEdit;
 namespace tobrin {
 
 class DataControl;
+class FormatStatusLine;
 class LogWindow;
 class SearchPane;
 
@@ -50,6 +52,7 @@ class SetFormatWindow : public QWidget, public MdiChild {
     QAction* action(const QString& name) const;
     DataControl* data1() const { return m_data1; }
     QTextEdit* rich_text_box1() const { return m_rich_text_box1; }
+    FormatStatusLine* status_line() const { return m_status_line; }
 
     // Window state.
     int picker_index = -1;  // Label3 index whose list is open; -1 when none
@@ -89,6 +92,9 @@ class SetFormatWindow : public QWidget, public MdiChild {
     void walk_on();
     void release_database();
     QLineEdit* delimiter_box(int k) const;  // 区切りk, k = 0..7
+    const QString& current_sample();
+    void schedule_status();
+    FormatValues edited_values() const;
 
     LogWindow& m_log;
     QList<QLineEdit*> m_text1;  // Text1(0…10)
@@ -100,6 +106,10 @@ class SetFormatWindow : public QWidget, public MdiChild {
     QLineEdit* m_count_text = nullptr;
     QTextEdit* m_rich_text_box1 = nullptr;
     QLabel* m_status = nullptr;
+    FormatStatusLine* m_status_line = nullptr;
+    NameFields m_names;      // table 名称, read at load, for the status line
+    QString m_sample_cache;  // the sample with CR LF line ends, while the pane is unchanged
+    bool m_sample_stale = true;
     SearchPane* m_search = nullptr;
     QMenu* m_menu_file = nullptr;
     QMenu* m_menu_pop = nullptr;

@@ -21,6 +21,7 @@
 #include <ctime>
 
 #include "app/ui/main_window.h"
+#include "format/ui/format_status_line.h"
 #include "logwin/ui/log_toolbar.h"
 #include "logwin/ui/log_window_fixture.h"
 #include "platform/ui/colors.h"
@@ -351,6 +352,32 @@ class SetFormatWindowTest : public QObject {
         QCOMPARE(format_rows(path).size(), 1);
         QCOMPARE(e.count_text()->text(), QStringLiteral("1/1"));
         QCOMPARE(e.text1(10)->text(), QStringLiteral("検索結果一覧"));
+        e.window->close_window();
+    }
+
+    // The status line follows the typing: nothing cut while 区切り1 is empty or the date
+    // piece is missing, then the count of log creation's own cutting, with the board
+    // recognised once its name is typed.
+    void status_line_follows_the_delimiters() {
+        WindowFixture f;
+        plain_database(f, QStringLiteral("log.mdb"));
+        open_log(f);
+        put_on_clipboard(beta_capture());
+        Editor e = open_editor(f);
+        e.click(QStringLiteral("SSCommand1"));
+        QLabel* status = e.control<QLabel>(QStringLiteral("FormatStatus"));
+        QTRY_VERIFY(status->text().contains(QStringLiteral("この書式で 0 件")));
+        QVERIFY(status->text().startsWith(QStringLiteral("識別: なし")));
+        e.choose_name(0, 1);
+        e.choose_name(1, 5);
+        e.choose_name(2, 6);
+        e.text1(3)->setText(QStringLiteral("#"));
+        QTRY_VERIFY(!e.window->status_line()->busy());
+        QVERIFY(status->text().contains(QStringLiteral("この書式で 0 件")));
+        e.text1(4)->setText(QStringLiteral(" "));
+        QTRY_VERIFY(status->text().contains(QStringLiteral("この書式で 2 件")));
+        e.text1(10)->setText(beta_name);
+        QTRY_COMPARE(status->text(), QStringLiteral("識別: BETA-BBS　この書式で 2 件"));
         e.window->close_window();
     }
 
