@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "logwin/body_line_ends.h"
 #include "platform/engine_error.h"
 #include "platform/storage/recordset.h"
 #include "platform/value_text.h"
@@ -66,17 +67,6 @@ bool is_long_text(const Recordset& recordset, const QString& field) {
     } catch (const EngineError&) {
         return false;
     }
-}
-
-// The edited long text with the line ends the stored text uses (captured bodies have
-// CR LF; the editor gives LF).
-QString with_line_ends_of(const QString& stored, const QString& edited) {
-    QString text = edited;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QChar(u'\r'), QChar(u'\n'));
-    if (stored.contains(QStringLiteral("\r\n")))
-        text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return text;
 }
 
 }  // namespace
@@ -288,11 +278,12 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
         try {
             rs.set_absolute_position(row);
             const QString stored = cell_text(rs.value(field), false);
-            const QString written =
-                is_long_text(rs, field) ? with_line_ends_of(stored, text) : text;
-            if (written != stored) {
+            // A long text is a body: the editor gives single line breaks, stored as CR LF.
+            const bool body = is_long_text(rs, field);
+            const bool unchanged = body ? shown_body(text) == shown_body(stored) : text == stored;
+            if (!unchanged) {
                 rs.edit();
-                rs.set_value(field, written);
+                rs.set_value(field, body ? stored_body(text) : text);
                 rs.update();
                 changed = true;
             }

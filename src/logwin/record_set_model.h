@@ -54,8 +54,9 @@ class RecordSetModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Writes the text into the record with Edit and Update. A value the engine refuses
-    // leaves the record as it was and is reported through write_refused.
+    // Writes the text into the record with Edit and Update; a long text is a body, stored
+    // with CR LF line ends. Text equal to the value writes nothing. A value the engine
+    // refuses leaves the record as it was and is reported through write_refused.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
   signals:

@@ -8,6 +8,7 @@
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -48,14 +49,31 @@ class CellDelegate : public QStyledItemDelegate {
         m_refused_text = text;
     }
 
+    // Writes the open editor's text, as leaving it would, and closes it; nothing when no
+    // editor is open.
+    void commit_and_close() {
+        QWidget* editor = m_open_editor;
+        if (!editor) return;
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
+        QWidget* editor = nullptr;
         if (is_body(index)) {
-            auto* editor = new QPlainTextEdit(parent);
+            editor = new QPlainTextEdit(parent);
             editor->setObjectName(QStringLiteral("DBGrid1_body_editor"));
-            return editor;
+        } else {
+            editor = QStyledItemDelegate::createEditor(parent, option, index);
         }
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        m_open_editor = editor;
+        return editor;
+    }
+
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        if (editor == m_open_editor) m_open_editor = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
     }
 
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
@@ -96,6 +114,7 @@ class CellDelegate : public QStyledItemDelegate {
     DataSheet& m_sheet;
     mutable QPersistentModelIndex m_refused_index;
     mutable QString m_refused_text;
+    mutable QPointer<QWidget> m_open_editor;  // the view opens one editor at a time
 };
 
 DataSheet::DataSheet(LogWindow& window)
@@ -142,6 +161,8 @@ DataSheet::DataSheet(LogWindow& window)
     connect(m_model, &RecordSetModel::write_refused, this, &DataSheet::write_refused);
 
     DataControl& data1 = window.data1();
+    // A new set resets the model, which would drop an open editor unwritten.
+    connect(&data1, &DataControl::replacing_recordset, this, &DataSheet::commit_open_editor);
     connect(&data1, &DataControl::recordset_changed, this, [this] {
         if (m_live) m_model->set_recordset(m_window.data1().recordset());
     });
@@ -203,21 +224,21 @@ void DataSheet::set_font(const QFont& font) {
 
 void DataSheet::set_live(bool live) {
     if (live == m_live) return;
+    if (!live) commit_open_editor();
     m_live = live;
     // A hidden sheet lets go of the rows, so a re-sort or a search does not pay for it.
     m_model->set_recordset(live ? m_window.data1().recordset() : nullptr);
-    if (live) select_current_row();
+    if (live) show_current_row();
 }
 
 void DataSheet::follow_data1() {
     if (!m_live) return;
     // The record just left may have been written by the record view.
     m_model->refresh();
-    // A move the sheet asked for leaves the selection to the click that made it.
-    if (!m_moving_data1) select_current_row();
+    show_current_row();
 }
 
-void DataSheet::select_current_row() {
+void DataSheet::show_current_row() {
     if (!m_live) return;
     const Recordset* displayed = m_window.data1().recordset();
     int64_t position = -1;
@@ -225,22 +246,17 @@ void DataSheet::select_current_row() {
         if (displayed) position = displayed->absolute_position();
     } catch (const EngineError&) {
     }
-    QItemSelectionModel* selection = m_dbgrid1->selectionModel();
     const QModelIndex current = m_dbgrid1->currentIndex();
-    m_syncing = true;
-    if (position < 0 || position >= m_model->rowCount()) {
-        selection->clear();
-    } else if (!current.isValid() || current.row() != position ||
-               !selection->isRowSelected(current.row(), QModelIndex())) {
-        // Moved by the navigation control or a command: that row alone is selected. A
-        // selection the user made around the current row is kept.
-        const QModelIndex index =
+    QModelIndex index;
+    if (position >= 0 && position < m_model->rowCount())
+        index =
             m_model->index(static_cast<int>(position), current.isValid() ? current.column() : 1);
-        selection->setCurrentIndex(index,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        m_dbgrid1->scrollTo(index, QAbstractItemView::EnsureVisible);
-    }
+    if (index == current) return;
+    // The current row only: the selection stays the user's.
+    m_syncing = true;
+    m_dbgrid1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     m_syncing = false;
+    if (index.isValid()) m_dbgrid1->scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
 void DataSheet::current_row_changed(int row) {
@@ -252,14 +268,17 @@ void DataSheet::current_row_changed(int row) {
     } catch (const EngineError&) {
         return;
     }
-    m_moving_data1 = true;
-    const bool moved = data1.move_to(row);
-    m_moving_data1 = false;
-    if (!moved) {
+    if (!data1.move_to(row)) {
         // The record could not be left (its edit was refused): the sheet goes back to it
         // once the click that moved it is done.
-        QTimer::singleShot(0, this, [this] { select_current_row(); });
+        QTimer::singleShot(0, this, [this] { show_current_row(); });
     }
+}
+
+void DataSheet::commit_open_editor() {
+    m_set_going = true;
+    m_delegate->commit_and_close();
+    m_set_going = false;
 }
 
 void DataSheet::before_cell_write() {
@@ -268,6 +287,8 @@ void DataSheet::before_cell_write() {
 }
 
 void DataSheet::row_written(int row) {
+    // The set is going: the record view shows the next one soon enough.
+    if (m_set_going) return;
     DataControl& data1 = m_window.data1();
     const Recordset* displayed = data1.recordset();
     try {
@@ -281,15 +302,21 @@ void DataSheet::row_written(int row) {
 
 void DataSheet::write_refused(int row, const QString& field, const QString& text, int,
                               const QString& description) {
+    const QString message =
+        QStringLiteral("「%1」に入力した値を保存できませんでした。").arg(field) + QChar(13) +
+        description + QChar(13) +
+        QStringLiteral("レコードは変更されていません。値を直して入力し直してください。");
+    if (m_set_going) {
+        // The editor cannot be given back to a set that is going (or a window that is
+        // closing): told now. The commit removed the editor's focus handling meanwhile.
+        m_window.prompts().message_box(message, box_style::exclamation);
+        return;
+    }
     const QPersistentModelIndex index(m_model->index(row, m_model->fields().indexOf(field)));
     // After the editor has closed: a message box inside the commit would take the focus
     // from the editor and commit it again.
-    QTimer::singleShot(0, this, [this, index, field, text, description] {
-        m_window.prompts().message_box(
-            QStringLiteral("「%1」に入力した値を保存できませんでした。").arg(field) + QChar(13) +
-                description + QChar(13) +
-                QStringLiteral("レコードは変更されていません。値を直して入力し直してください。"),
-            box_style::exclamation);
+    QTimer::singleShot(0, this, [this, index, text, message] {
+        m_window.prompts().message_box(message, box_style::exclamation);
         if (!index.isValid() || !m_live) return;
         m_dbgrid1->setCurrentIndex(index);
         m_delegate->set_refused_text(index, text);
@@ -318,10 +345,10 @@ int DataSheet::selected_row_count() const {
     return count;
 }
 
-std::vector<int64_t> DataSheet::selected_bookmarks() const {
-    std::vector<int64_t> bookmarks;
+std::vector<Bookmark> DataSheet::selected_bookmarks() const {
+    std::vector<Bookmark> bookmarks;
     for (int row : selected_rows()) {
-        const int64_t bookmark = m_model->bookmark_at(row);
+        const Bookmark bookmark = m_model->bookmark_at(row);
         if (bookmark >= 0) bookmarks.push_back(bookmark);
     }
     return bookmarks;
@@ -332,10 +359,18 @@ bool DataSheet::eventFilter(QObject* watched, QEvent* event) {
         // The sheet's own visibility, whatever the window's.
         if (event->type() == QEvent::ShowToParent) set_live(true);
         if (event->type() == QEvent::HideToParent) set_live(false);
-    } else if (watched == m_dbgrid1->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    } else if (watched == m_dbgrid1->viewport()) {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+            type != QEvent::MouseButtonRelease)
+            return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton && selected_row_count() > 0)
+        if (mouse->button() != Qt::RightButton) return false;
+        // The right button selects nothing and moves nothing: the menu acts on the rows
+        // the user selected, and appears only when there are some.
+        if (type == QEvent::MouseButtonRelease && selected_row_count() > 0)
             m_window.menus().menu(MenuKey::menu_pop)->popup(mouse->globalPosition().toPoint());
+        return true;
     }
     return false;
 }

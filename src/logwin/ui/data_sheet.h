@@ -4,11 +4,15 @@
 //
 // The sheet shows the record set of the navigation control Data1 and follows its current
 // record; choosing a row makes that record current, so the record view follows the sheet.
-// While the sheet is hidden it holds no rows at all.
+// Selected rows are only those the user selected (the context menu's commands act on
+// them); the current record moving selects nothing. While the sheet is hidden it holds no
+// rows at all.
 #include <QList>
 #include <QObject>
 #include <cstdint>
 #include <vector>
+
+#include "platform/storage/recordset.h"
 
 class QFont;
 class QTableView;
@@ -42,10 +46,12 @@ class DataSheet : public QObject {
     // The sheet's font (the font commands set it); rows take the font's height.
     void set_font(const QFont& font);
 
-    // Rows selected in the sheet, in the order they were selected, and their bookmarks.
+    // Rows the user selected in the sheet, in the order they were selected, and the
+    // bookmarks (row ids) of their records, for the commands of the context menu. None
+    // while the sheet is hidden.
     QList<int> selected_rows() const;
     int selected_row_count() const;
-    std::vector<int64_t> selected_bookmarks() const;
+    std::vector<Bookmark> selected_bookmarks() const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,8 +61,9 @@ class DataSheet : public QObject {
 
     void set_live(bool live);
     void follow_data1();
-    void select_current_row();
+    void show_current_row();
     void current_row_changed(int row);
+    void commit_open_editor();
     void column_resized(int column, int new_size);
     void before_cell_write();
     void row_written(int row);
@@ -71,7 +78,7 @@ class DataSheet : public QObject {
     FontCommands* m_fonts;
     bool m_live = false;             // the sheet is shown and holds Data1's record set
     bool m_syncing = false;          // the sheet itself is moving its current row
-    bool m_moving_data1 = false;     // a row chosen in the sheet is becoming current
+    bool m_set_going = false;        // the open editor is written before its set goes
     bool m_applying_widths = false;  // widths set by the program, not by the user
 };
 

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "db/log_session.h"
+#include "logwin/body_line_ends.h"
 #include "logwin/log_window_layout.h"
 #include "logwin/ui/log_window.h"
 #include "platform/criteria.h"
@@ -30,13 +31,6 @@
 namespace tobrin {
 
 namespace {
-
-// Bodies are kept with CR LF line ends, as captures bring them and as the line reflow
-// expects; the box works with single line breaks.
-QString shown_body(QString body) {
-    return body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-QString stored_body(QString text) { return text.replace(QChar(u'\n'), QStringLiteral("\r\n")); }
 
 void place(QWidget* parent, const QString& name, const QRect& twips) {
     if (auto* widget = parent->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
@@ -84,7 +78,7 @@ RecordView::RecordView(LogWindow& window)
     m_rich_text_box1->setAcceptRichText(false);
     m_rich_text_box1->installEventFilter(this);
     connect(m_rich_text_box1, &QTextEdit::textChanged, this, [this] {
-        if (content_edit_state == -1) content_edit_state = 1;
+        if (!m_loading_body) m_body_changed = true;
     });
 
     build_band();
@@ -117,18 +111,12 @@ void RecordView::build_band() {
 
     m_data1 = new DataControl(m_frame1);
     connect(m_data1, &DataControl::Reposition, this, &RecordView::reposition);
-    connect(m_data1, &DataControl::MouseDown, this, [this] {
-        save_content();
-        content_edit_state = -1;
-    });
+    // A press on the control does not take the focus from the body box: the edit goes
+    // into the record that is about to be left.
+    connect(m_data1, &DataControl::MouseDown, this, &RecordView::save_content);
     // Whatever moves the displayed set away from the record (a sort, a search, an import
     // started while the body box keeps the focus) takes a changed body along first.
-    connect(m_data1, &DataControl::leaving_record, this, [this] {
-        if (content_edit_state == 1) {
-            save_content();
-            if (m_rich_text_box1->hasFocus()) content_edit_state = -1;
-        }
-    });
+    connect(m_data1, &DataControl::leaving_record, this, &RecordView::save_content);
     connect(m_data1, &DataControl::Error, this, [this](int, const QString& description) {
         show_error(QStringLiteral("レコードを保存できませんでした。"), description);
     });
@@ -216,8 +204,11 @@ void RecordView::reposition() {
     }
     m_count_text->setText(QStringLiteral("%1/%2").arg(p + 1).arg(count));
     select_board();
-    m_loaded_body = body;
+    m_loading_body = true;
     m_rich_text_box1->setPlainText(shown_body(body));
+    m_loading_body = false;
+    m_loaded_text = m_rich_text_box1->toPlainText();
+    m_body_changed = false;
 }
 
 void RecordView::select_board() {
@@ -269,9 +260,12 @@ void RecordView::combo1_click(int index) {
 }
 
 void RecordView::save_content() {
-    if (content_edit_state != 1) return;
-    content_edit_state = 0;
-    const QString text = stored_body(m_rich_text_box1->toPlainText());
+    if (!m_body_changed) return;
+    m_body_changed = false;
+    // Typed and undone: the record already holds it.
+    const QString typed = m_rich_text_box1->toPlainText();
+    if (typed == m_loaded_text) return;
+    const QString text = stored_body(typed);
     Recordset* displayed = m_data1->recordset();
     QString problem;
     if (!displayed || displayed->absolute_position() < 0) {
@@ -281,7 +275,7 @@ void RecordView::save_content() {
             displayed->edit();
             displayed->set_value(body_field, text);
             displayed->update();
-            m_loaded_body = text;
+            m_loaded_text = typed;
             return;
         } catch (const EngineError& error) {
             problem = error.description();
@@ -291,8 +285,6 @@ void RecordView::save_content() {
             }
         }
     }
-    // Unchanged text has nothing to lose; a typed edit that could not be stored is told.
-    if (text == m_loaded_body) return;
     show_error(
         QStringLiteral("内容の変更を保存できませんでした。"),
         problem + QChar(13) +
@@ -340,14 +332,19 @@ void RecordView::select_option2(int index) {
 
 bool RecordView::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (watched == m_rich_text_box1 && type == QEvent::HideToParent) {
+        // The box hands its place to the data sheet: its edit goes into the record before
+        // the sheet can show or edit the same body. An editable box keeps the focus when
+        // hidden; typing must not go on into a box no one sees.
+        save_content();
+        if (m_rich_text_box1->hasFocus()) m_rich_text_box1->clearFocus();
+        return false;
+    }
     if (type != QEvent::FocusIn && type != QEvent::FocusOut) return false;
     if (is_window_switch(event)) return false;
     const bool in = type == QEvent::FocusIn;
     if (watched == m_rich_text_box1) {
-        if (in)
-            content_edit_state = -1;
-        else
-            save_content();
+        if (!in) save_content();
     } else if (watched == m_count_text) {
         if (in) select_all_later(m_count_text);
     } else if (auto* box = qobject_cast<QLineEdit*>(watched)) {

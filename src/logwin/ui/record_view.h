@@ -2,8 +2,9 @@
 // The record view of the Log window: the header band Frame1 and the body box RichTextBox1.
 // The band holds the board selector Combo1, the header boxes Text2(0…5) bound through the
 // navigation control Data1, the field captions Option2(i) (which double as the sort keys),
-// and the record counter CountText. The body 内容 is loaded on every reposition and saved
-// by save_content when the body box is left or Data1 is pressed.
+// and the record counter CountText. The body 内容 is loaded on every reposition; an edit
+// of the user's is saved by save_content when the body box is left or hidden, Data1 is
+// pressed, or Data1 leaves the record.
 #include <QList>
 #include <QObject>
 
@@ -41,11 +42,15 @@ class RecordView : public QObject {
     // body box.
     void apply_layout(const LogWindowLayout& layout);
 
-    // 0 idle, −1 armed (the body box has the focus, nothing typed), 1 changed.
-    int content_edit_state = 0;
+    // Whether the body box holds an edit of the user's that is not yet in the record: a
+    // change of its text that the program did not make, however the box got the focus.
+    // The body a reposition loads is no change, nor is a body just saved. Only a change is
+    // ever written, so the box never writes its old text over a body edited elsewhere.
+    bool body_changed() const { return m_body_changed; }
 
-    // Writes the body box into 内容 of the current record when the state is 1; the state
-    // returns to 0. A failure is reported to the user; the text stays in the box.
+    // Writes a changed body box into 内容 of the current record (line ends as bodies are
+    // stored); the box is then unchanged. A failure is reported to the user; the text stays
+    // in the box until the next reposition.
     void save_content();
     // Selects the record's board (Text3) in Combo1, or nothing.
     void select_board();
@@ -84,7 +89,9 @@ class RecordView : public QObject {
     QList<QLineEdit*> m_text2;
     QList<QRadioButton*> m_option2;  // index 0…5, then 9 at the end
     QButtonGroup* m_option_group = nullptr;
-    QString m_loaded_body;  // the body as the last reposition loaded it
+    QString m_loaded_text;        // the box's text as the last load or save left it
+    bool m_body_changed = false;  // see body_changed()
+    bool m_loading_body = false;  // the program is putting a body into the box
 };
 
 }  // namespace tobrin

@@ -80,6 +80,7 @@ void DataControl::set_caption(const QString& caption) {
 }
 
 void DataControl::set_recordset(std::unique_ptr<Recordset> recordset) {
+    if (m_recordset) emit replacing_recordset();
     if (has_current_record(m_recordset.get())) {
         emit leaving_record();
         update_record();

@@ -37,8 +37,9 @@ class DataControl : public QWidget {
 
     // The record set the control shows; null when it holds none.
     Recordset* recordset() const { return m_recordset.get(); }
-    // Takes a new record set (null for none): the bound boxes of the old one are saved
-    // first, then recordset_changed and Reposition are emitted.
+    // Takes a new record set (null for none). Edits still open on the old one are saved
+    // first (replacing_recordset, then the bound boxes), then recordset_changed and
+    // Reposition are emitted. Null goes in when the database closes.
     void set_recordset(std::unique_ptr<Recordset> recordset);
 
     // Binds a box to a field (letter case ignored). A read-only box is shown, never saved.
@@ -81,6 +82,9 @@ class DataControl : public QWidget {
     void Reposition();
     // A press on the control, before its button acts.
     void MouseDown();
+    // A new record set (or none) is about to replace the one held: whoever edits the old
+    // set's records (an open cell editor) writes them now, while the set is there.
+    void replacing_recordset();
     // A new record set was given (before the Reposition that follows).
     void recordset_changed();
     // The control is about to leave the current record (a move or a new record set).

@@ -3,14 +3,19 @@
 // the sort commands and the font sizes.
 #include "logwin/ui/data_sheet.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
 #include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app/settings.h"
@@ -20,6 +25,7 @@
 #include "logwin/log_rows_fixture.h"
 #include "logwin/record_set_model.h"
 #include "logwin/ui/font_commands.h"
+#include "logwin/ui/history_menu.h"
 #include "logwin/ui/log_toolbar.h"
 #include "logwin/ui/record_view.h"
 #include "platform/storage/recordset.h"
@@ -34,6 +40,7 @@ const QStringList captions = {"ID",     "BBS",    "題名", "番号", "投稿者
                               "フロム", "投稿日", "内容", "Flg"};
 constexpr int subject_column = 2;
 constexpr int date_column = 6;
+constexpr int body_column = 7;
 
 }  // namespace
 
@@ -54,7 +61,14 @@ class DataSheetTest : public QObject {
     void the_sheet_and_the_record_view_share_the_current_record();
     void an_edited_cell_is_stored();
     void a_refused_value_is_told_and_the_typing_kept();
-    void the_context_menu_needs_a_selected_row();
+    void the_body_box_never_writes_over_a_body_edited_in_the_sheet_data();
+    void the_body_box_never_writes_over_a_body_edited_in_the_sheet();
+    void bodies_are_stored_with_cr_lf_data();
+    void bodies_are_stored_with_cr_lf();
+    void an_open_cell_editor_is_stored_before_the_set_goes_data();
+    void an_open_cell_editor_is_stored_before_the_set_goes();
+    void a_refused_open_editor_is_told_when_the_window_closes();
+    void selected_rows_are_the_rows_the_user_selected();
     void sorting_by_date_descending();
     void font_sizes_data();
     void font_sizes();
@@ -80,6 +94,17 @@ class DataSheetTest : public QObject {
         return model().data(model().index(row, column)).toString();
     }
     QString shown_subject() { return log().record_view().text2(3)->text(); }
+    QTextEdit* body_box() { return log().record_view().rich_text_box1(); }
+    QToolButton* arrow(const char* name) {
+        return log().data1().findChild<QToolButton*>(QString::fromUtf8(name));
+    }
+    QToolButton* toolbar_button(const char* key) {
+        return qobject_cast<QToolButton*>(log().toolbar().toolbar1()->widgetForAction(
+            log().toolbar().button(QString::fromUtf8(key))));
+    }
+    QPoint cell_centre(int row, int column) {
+        return grid()->visualRect(model().index(row, column)).center();
+    }
     int64_t position() { return log().data1().recordset()->absolute_position(); }
     // The cell editor that is open, or null.
     QLineEdit* open_editor() {
@@ -96,6 +121,25 @@ class DataSheetTest : public QObject {
         QVERIFY(editor);
         editor->setText(text);
         QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Opens the body cell's editor, types the lines of text and leaves it, as the user does.
+    void type_body_into(int row, const QString& text) {
+        const QModelIndex index = model().index(row, body_column);
+        grid()->setCurrentIndex(index);
+        grid()->edit(index);
+        auto* editor = grid()->viewport()->findChild<QPlainTextEdit*>();
+        QVERIFY(editor);
+        QCOMPARE(editor->objectName(), QStringLiteral("DBGrid1_body_editor"));
+        editor->selectAll();
+        QTest::keyClicks(editor, text.section(u'\n', 0, 0));
+        for (const QString& line : text.section(u'\n', 1).split(u'\n', Qt::SkipEmptyParts)) {
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTest::keyClicks(editor, line);
+        }
+        // The body's editor keeps Enter and Tab: a click on another cell of the row ends it.
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell_centre(row, 1));
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -221,18 +265,17 @@ void DataSheetTest::the_sheet_and_the_record_view_share_the_current_record() {
     QCOMPARE(shown_subject(), subject_of(6));
     QCOMPARE(log().record_view().count_text()->text().section('/', 0, 0), QStringLiteral("6"));
 
-    // The navigation control moves: the sheet's selection follows.
+    // The navigation control moves: the sheet's current row follows, the selection stays.
     log().data1().move_next();
     QCOMPARE(grid()->currentIndex().row(), 6);
-    QCOMPARE(log().data_sheet().selected_rows(), QList<int>{6});
+    QCOMPARE(log().data_sheet().selected_rows(), QList<int>{5});
 
     // A row the user adds with Ctrl keeps the selection; the record view follows it.
     const QRect row9 = grid()->visualRect(model().index(9, subject_column));
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::ControlModifier, row9.center());
     QCOMPARE(position(), 9);
-    QCOMPARE(log().data_sheet().selected_rows(), (QList<int>{6, 9}));
-    const std::vector<int64_t> bookmarks = log().data_sheet().selected_bookmarks();
-    QCOMPARE(bookmarks, (std::vector<int64_t>{7, 10}));
+    QCOMPARE(log().data_sheet().selected_rows(), (QList<int>{5, 9}));
+    QCOMPARE(log().data_sheet().selected_bookmarks(), (std::vector<Bookmark>{6, 10}));
 
     // A header box edited in the record view shows in the sheet once its record is left.
     log().record_view().text2(3)->setText(QStringLiteral("from the record view"));
@@ -286,24 +329,194 @@ void DataSheetTest::a_refused_value_is_told_and_the_typing_kept() {
     QCOMPARE(m_fixture->prompts.prompts.size(), 1);
 }
 
-void DataSheetTest::the_context_menu_needs_a_selected_row() {
+// The body box holds the text it loaded; it writes only what the user typed in it. An
+// edit of 内容 in the sheet is not overwritten by the hidden box's old text, however the
+// record was reached: an arrow pressed with the sheet shown, or a row clicked after the
+// box had the focus when the sheet took its place.
+void DataSheetTest::the_body_box_never_writes_over_a_body_edited_in_the_sheet_data() {
+    QTest::addColumn<bool>("box_had_the_focus");
+    QTest::newRow("arrow pressed with the sheet shown") << false;
+    QTest::newRow("row clicked after the body box had the focus") << true;
+}
+
+void DataSheetTest::the_body_box_never_writes_over_a_body_edited_in_the_sheet() {
+    QFETCH(bool, box_had_the_focus);
+    open(10);
+    if (box_had_the_focus) {
+        body_box()->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(body_box()->hasFocus());
+        show_sheet();
+        // Hidden, the box takes no more typing.
+        QVERIFY(!body_box()->hasFocus());
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell_centre(1, subject_column));
+    } else {
+        show_sheet();
+        QTest::mouseClick(arrow("next"), Qt::LeftButton);
+    }
+    QCOMPARE(position(), 1);
+    QCOMPARE(body_box()->toPlainText(), QStringLiteral("body 2\nsecond line"));
+
+    type_body_into(1, QStringLiteral("new body\nof two lines"));
+    QCOMPARE(stored_text(m_path, QStringLiteral("内容"), 2),
+             QStringLiteral("new body\r\nof two lines"));
+    // The moves that follow, and the sheet hidden again, leave it so.
+    QTest::mouseClick(arrow("previous"), Qt::LeftButton);
+    action(Command::menu_list)->trigger();
+    QTest::mouseClick(arrow("next"), Qt::LeftButton);
+    QCOMPARE(body_box()->toPlainText(), QStringLiteral("new body\nof two lines"));
+    QTest::mouseClick(arrow("next"), Qt::LeftButton);
+    QCOMPARE(stored_text(m_path, QStringLiteral("内容"), 2),
+             QStringLiteral("new body\r\nof two lines"));
+    for (qint64 id : {1, 3, 4})
+        QCOMPARE(stored_text(m_path, QStringLiteral("内容"), id),
+                 QStringLiteral("body %1\r\nsecond line").arg(id));
+    QVERIFY(m_fixture->prompts.prompts.isEmpty());
+}
+
+// A body edited in the sheet and one edited in the record view are stored alike: CR LF,
+// whatever line ends the old body had.
+void DataSheetTest::bodies_are_stored_with_cr_lf_data() {
+    QTest::addColumn<bool>("in_the_sheet");
+    QTest::addColumn<QString>("old_body");  // as an SQL expression
+    QTest::newRow("sheet, old body of one line") << true << "'one line'";
+    QTest::newRow("sheet, old body with CR LF") << true << "'a' || char(13, 10) || 'b'";
+    QTest::newRow("sheet, old body with LF") << true << "'a' || char(10) || 'b'";
+    QTest::newRow("record view, old body of one line") << false << "'one line'";
+    QTest::newRow("record view, old body with LF") << false << "'a' || char(10) || 'b'";
+}
+
+void DataSheetTest::bodies_are_stored_with_cr_lf() {
+    QFETCH(bool, in_the_sheet);
+    QFETCH(QString, old_body);
+    fill_log_rows(m_path, 5);
+    exec_sql(m_path,
+             QStringLiteral("UPDATE \"ログ\" SET \"内容\" = %1 WHERE ID = 3").arg(old_body));
+    m_fixture->open();
+    if (in_the_sheet) {
+        show_sheet();
+        type_body_into(2, QStringLiteral("x\ny\nz"));
+    } else {
+        QLineEdit* counter = log().record_view().count_text();
+        counter->setFocus();
+        counter->setText(QStringLiteral("3"));
+        QTest::keyClick(counter, Qt::Key_Return);
+        body_box()->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(body_box()->hasFocus());
+        body_box()->selectAll();
+        QTest::keyClicks(body_box(), QStringLiteral("x"));
+        for (const char* line : {"y", "z"}) {
+            QTest::keyClick(body_box(), Qt::Key_Return);
+            QTest::keyClicks(body_box(), QString::fromUtf8(line));
+        }
+        QTest::mouseClick(arrow("next"), Qt::LeftButton);
+    }
+    QCOMPARE(stored_text(m_path, QStringLiteral("内容"), 3), QStringLiteral("x\r\ny\r\nz"));
+    QVERIFY(m_fixture->prompts.prompts.isEmpty());
+}
+
+// A cell editor still open when Data1 gets a new set, or the database closes, is stored
+// first, though the focus never left it.
+void DataSheetTest::an_open_cell_editor_is_stored_before_the_set_goes_data() {
+    QTest::addColumn<QString>("command");  // a toolbar key, a menu item, or the two below
+    QTest::newRow("kdown button") << "kdown";
+    QTest::newRow("sdown button after descending") << "sdown";
+    QTest::newRow("view menu sort") << "menu_sort_des";
+    QTest::newRow("start button") << "start";
+    QTest::newRow("LOG creation") << "menu_log";
+    QTest::newRow("history entry") << "history";
+    QTest::newRow("exit") << "menu_end";
+    QTest::newRow("close box") << "close";
+}
+
+void DataSheetTest::an_open_cell_editor_is_stored_before_the_set_goes() {
+    QFETCH(QString, command);
+    SettingRec& settings = m_fixture->state.setting_rec;
+    settings.history[0] = m_path;
+    settings.history[1] = m_fixture->make_database(QStringLiteral("other.mdb"));
+    open(10);
+    if (command == QStringLiteral("sdown")) action(Command::menu_sort_des)->trigger();
+    show_sheet();
+    QGuiApplication::clipboard()->setText(board_capture(1, 2));
+
+    const QModelIndex index = model().index(2, subject_column);
+    const qint64 id = cell(2, 0).toLongLong();
+    grid()->setCurrentIndex(index);
+    grid()->edit(index);
+    QLineEdit* editor = open_editor();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("typed, not yet entered"));
+
+    if (command == QStringLiteral("kdown") || command == QStringLiteral("sdown") ||
+        command == QStringLiteral("start"))
+        QTest::mouseClick(toolbar_button(command.toUtf8().constData()), Qt::LeftButton);
+    else if (command == QStringLiteral("history"))
+        log().findChild<HistoryMenu*>()->entry(2)->trigger();
+    else if (command == QStringLiteral("close"))
+        log().close();
+    else
+        for (Command item : all_commands())
+            if (command == QString::fromUtf8(command_name(item))) action(item)->trigger();
+
+    QCOMPARE(stored_text(m_path, QStringLiteral("題名"), id),
+             QStringLiteral("typed, not yet entered"));
+    for (const QString& text : m_fixture->prompts.texts())
+        QVERIFY2(text.startsWith(QStringLiteral("登録 : ")), qPrintable(text));
+}
+
+// A value the engine refuses cannot be given back to an editor that is going: it is told
+// before the window closes, and the record stays as it was.
+void DataSheetTest::a_refused_open_editor_is_told_when_the_window_closes() {
     open(10);
     show_sheet();
+    const QString before = stored_text(m_path, QStringLiteral("投稿日"), 3);
+    const QModelIndex index = model().index(2, date_column);
+    grid()->setCurrentIndex(index);
+    grid()->edit(index);
+    QLineEdit* editor = open_editor();
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("きのう"));
+    action(Command::menu_end)->trigger();
+    QCOMPARE(m_fixture->prompts.texts().size(), 1);
+    QVERIFY(m_fixture->prompts.texts().first().startsWith(
+        QStringLiteral("「投稿日」に入力した値を保存できませんでした。")));
+    QCOMPARE(stored_text(m_path, QStringLiteral("投稿日"), 3), before);
+}
+
+// Only the user selects rows: the current record moving selects nothing, and a right click
+// neither selects nor shows the menu unless rows are selected; the menu's commands then
+// act on the rows the user selected.
+void DataSheetTest::selected_rows_are_the_rows_the_user_selected() {
+    open(10);
+    show_sheet();
+    DataSheet& sheet = log().data_sheet();
     QMenu* menu_pop = log().menus().menu(MenuKey::menu_pop);
-    const QPoint row2 = grid()->visualRect(model().index(2, subject_column)).center();
+    QCOMPARE(sheet.selected_rows(), QList<int>());
+    QTest::mouseClick(arrow("next"), Qt::LeftButton);
+    QCOMPARE(grid()->currentIndex().row(), 1);
+    QCOMPARE(sheet.selected_rows(), QList<int>());
 
-    // A release of the right button with no row selected shows nothing.
-    grid()->selectionModel()->clearSelection();
-    QTest::mouseRelease(grid()->viewport(), Qt::RightButton, {}, row2);
+    // A right click with nothing selected: no menu, no selection, the record stays.
+    QTest::mouseClick(grid()->viewport(), Qt::RightButton, {}, cell_centre(4, subject_column));
     QVERIFY(!menu_pop->isVisible());
+    QCOMPARE(sheet.selected_row_count(), 0);
+    QCOMPARE(position(), 1);
 
-    // A right click on a row selects it and shows the menu.
-    QTest::mouseClick(grid()->viewport(), Qt::RightButton, {}, row2);
-    QCOMPARE(log().data_sheet().selected_row_count(), 1);
+    // The user selects two rows; moves and a right click elsewhere keep them.
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell_centre(3, subject_column));
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      cell_centre(5, subject_column));
+    QCOMPARE(position(), 5);
+    QTest::mouseClick(arrow("first"), Qt::LeftButton);
+    QCOMPARE(grid()->currentIndex().row(), 0);
+    QTest::mouseClick(grid()->viewport(), Qt::RightButton, {}, cell_centre(7, subject_column));
     QTRY_VERIFY(menu_pop->isVisible());
     menu_pop->hide();
+    QCOMPARE(sheet.selected_rows(), (QList<int>{3, 5}));
+    QCOMPARE(sheet.selected_bookmarks(), (std::vector<Bookmark>{4, 6}));
+    QCOMPARE(position(), 0);
     // The left button shows no menu.
-    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, row2);
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell_centre(3, subject_column));
     QVERIFY(!menu_pop->isVisible());
 }
 

@@ -89,6 +89,7 @@ class RecordViewTest : public QObject {
 
     void body_edit_then_arrow_is_stored_in_the_record_that_was_shown();
     void body_edit_survives_a_new_displayed_set();
+    void typing_is_a_change_when_activation_gave_the_box_the_focus();
     void a_body_keeps_its_line_ends_through_an_edit();
     void failed_body_save_is_told_and_the_text_stays();
     void header_boxes_are_written_back_when_the_control_moves();
@@ -108,6 +109,7 @@ class RecordViewTest : public QObject {
     RecordView& view() { return m_log->record_view(); }
     DataControl& data1() { return m_log->data1(); }
     QToolButton* arrow(const QString& name) { return data1().findChild<QToolButton*>(name); }
+    void open_window(bool tree_shown);
     void jump_to(const QString& counter);
     void focus(QWidget* widget);
 
@@ -135,10 +137,14 @@ void RecordViewTest::init() {
     m_state.setting_rec.DataHld = QDir::toNativeSeparators(m_home->filePath("data")) + '/';
     m_state.setting_rec.TensouHld = QDir::toNativeSeparators(m_home->filePath("loghld")) + '/';
     m_state.setting_rec.treeWidth = 1800;
-    m_state.setting_rec.treeDSP = 1;
     m_state.setting_rec.history[0] = m_db;
-    m_prompts = ScriptedPrompts();
+    open_window(true);
+}
 
+void RecordViewTest::open_window(bool tree_shown) {
+    m_log.reset();
+    m_state.setting_rec.treeDSP = tree_shown ? 1 : 0;
+    m_prompts = ScriptedPrompts();
     m_log = std::make_unique<LogWindow>(m_state, nullptr);
     m_log->set_prompts(&m_prompts);
     m_log->resize(900, 600);
@@ -172,10 +178,10 @@ void RecordViewTest::body_edit_then_arrow_is_stored_in_the_record_that_was_shown
     QTextEdit* body = view().rich_text_box1();
     QCOMPARE(body->toPlainText(), QStringLiteral("body one"));
     focus(body);
-    QCOMPARE(view().content_edit_state, -1);
+    QVERIFY(!view().body_changed());
     body->moveCursor(QTextCursor::End);
     QTest::keyClicks(body, " edited");
-    QCOMPARE(view().content_edit_state, 1);
+    QVERIFY(view().body_changed());
 
     // The arrow does not take the focus: the press itself saves the body.
     QTest::mouseClick(arrow("next"), Qt::LeftButton);
@@ -185,10 +191,10 @@ void RecordViewTest::body_edit_then_arrow_is_stored_in_the_record_that_was_shown
     QCOMPARE(body->toPlainText(), QStringLiteral("body two"));
     QCOMPARE(view().count_text()->text(), QStringLiteral("2/5"));
 
-    // The loaded text counts as a change and goes back unchanged when the box is left.
-    QCOMPARE(view().content_edit_state, 1);
+    // The text the move loaded is no change of the user's: leaving the box writes nothing.
+    QVERIFY(!view().body_changed());
     focus(view().text2(1));
-    QCOMPARE(view().content_edit_state, 0);
+    QVERIFY(!view().body_changed());
     QCOMPARE(stored(m_db, 2, "内容").toString(), QStringLiteral("body two"));
     QCOMPARE(m_prompts.texts(), QStringList());
 }
@@ -204,6 +210,20 @@ void RecordViewTest::body_edit_survives_a_new_displayed_set() {
     // After an import the ascending set shows its last record.
     QCOMPARE(body->toPlainText(), QStringLiteral("body five"));
     QCOMPARE(view().count_text()->text(), QStringLiteral("5/5"));
+}
+
+// With the folder tree hidden the body box is the first to take the focus: the window's
+// activation gives it, and what the user types there is stored all the same.
+void RecordViewTest::typing_is_a_change_when_activation_gave_the_box_the_focus() {
+    open_window(false);
+    QTextEdit* body = view().rich_text_box1();
+    QTRY_VERIFY(body->hasFocus());
+    body->moveCursor(QTextCursor::End);
+    QTest::keyClicks(body, " typed");
+    QVERIFY(view().body_changed());
+    QTest::mouseClick(arrow("next"), Qt::LeftButton);
+    QCOMPARE(stored(m_db, 1, "内容").toString(), QStringLiteral("body one typed"));
+    QCOMPARE(m_prompts.texts(), QStringList());
 }
 
 // Captured bodies have CR LF line ends: the box shows one line break for each, and an
@@ -232,7 +252,7 @@ void RecordViewTest::failed_body_save_is_told_and_the_text_stays() {
     QVERIFY(m_prompts.texts().first().startsWith(
         QStringLiteral("内容の変更を保存できませんでした。\r")));
     QCOMPARE(body->toPlainText(), QStringLiteral("lost?"));
-    QCOMPARE(view().content_edit_state, 0);
+    QVERIFY(!view().body_changed());
 
     // Unchanged text has nothing to lose: no message for the reloaded empty body.
     m_prompts.prompts.clear();
