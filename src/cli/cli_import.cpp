@@ -151,6 +151,7 @@ int run_import(const QStringList& args) {
             db->open_recordset(QStringLiteral("format"), RecordsetType::Dynaset);
         const std::unique_ptr<Recordset> name_rs =
             db->open_recordset(QStringLiteral("名称"), RecordsetType::Dynaset);
+        db->use_rollback_journal();
         LogCreationContext context{*db, *format_rs, *name_rs, prompts, progress, today};
         std::signal(SIGINT, on_interrupt);
 

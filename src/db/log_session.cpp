@@ -68,6 +68,7 @@ OpenResult LogSession::open(const QString& path) {
         }
         std::unique_ptr<Recordset> formats = db->open_recordset(QStringLiteral("format"));
         std::unique_ptr<Recordset> names = db->open_recordset(QStringLiteral("名称"));
+        db->use_rollback_journal();
         if (db->indexes(log_table).empty()) {
             create_log_indexes(*db);
             result.indexes_created = true;

@@ -51,8 +51,13 @@ class LogSessionTest : public QObject {
         QTest::newRow("old format database") << "old" << int(OpenOutcome::CannotOpen) << true;
         QTest::newRow("SQLite without a log table")
             << "other" << int(OpenOutcome::CannotOpen) << false;
+        // Switching the journal rewrites the header, so it waits until the file is accepted.
+        QTest::newRow("SQLite in WAL mode without a log table")
+            << "other WAL" << int(OpenOutcome::CannotOpen) << false;
         QTest::newRow("log table without BBS")
             << "no BBS" << int(OpenOutcome::NotLogDatabase) << false;
+        QTest::newRow("log table without BBS in WAL mode")
+            << "no BBS WAL" << int(OpenOutcome::NotLogDatabase) << false;
         QTest::newRow("no format table, bare log table")
             << "no format" << int(OpenOutcome::CannotOpen) << false;
         QTest::newRow("index name taken: nothing half made")
@@ -69,8 +74,9 @@ class LogSessionTest : public QObject {
         if (kind == "old")
             write_file(path, QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) +
                                  QByteArray(2000, '\x11'));
-        if (kind == "other") exec_sql(path, "CREATE TABLE t (a); INSERT INTO t VALUES (1);");
-        if (kind == "no BBS")
+        if (kind.endsWith(" WAL")) exec_sql(path, "PRAGMA journal_mode=WAL;");
+        if (kind.startsWith("other")) exec_sql(path, "CREATE TABLE t (a); INSERT INTO t VALUES (1);");
+        if (kind.startsWith("no BBS"))
             exec_sql(path,
                      "CREATE TABLE \"ログ\" (\"ID\" INTEGER, \"題名\" TEXT);" + format_and_names);
         if (kind == "no format")
@@ -110,6 +116,22 @@ class LogSessionTest : public QObject {
         // Only a file that is not a log database is taken out of the caller's slot.
         QCOMPARE(slot.isEmpty(), outcome == int(OpenOutcome::NotLogDatabase));
         QCOMPARE(file_bytes(path), before);
+        QCOMPARE(file_bytes(path + "-wal"), QByteArray("<missing>"));
+        QCOMPARE(file_bytes(path + "-journal"), QByteArray("<missing>"));
+    }
+
+    // The program keeps the rollback journal, so a closed archive is one file.
+    void a_log_database_in_wal_mode_is_opened_with_the_rollback_journal() {
+        TempFolder folder;
+        const QString path = folder.copy_template();
+        exec_sql(path, "PRAGMA journal_mode=WAL;");
+        QCOMPARE(file_bytes(path).at(18), char(2));
+        LogSession session;
+        QCOMPARE(session.open(path).outcome, OpenOutcome::Opened);
+        QCOMPARE(query_text(path, "PRAGMA journal_mode"), QStringLiteral("delete"));
+        session.close();
+        QCOMPARE(file_bytes(path).at(18), char(1));
+        QCOMPARE(file_bytes(path + "-wal"), QByteArray("<missing>"));
     }
 
     void bare_log_table_gets_its_two_indexes_once() {

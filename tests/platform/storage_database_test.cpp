@@ -273,6 +273,33 @@ class StorageDatabaseTest : public QObject {
         QVERIFY(!QFile::exists(path + "-journal"));
     }
 
+    // Nothing is written before the caller accepts the file; the journal is switched only
+    // when asked, and then the closed database is one file again.
+    void opening_writes_nothing_until_the_journal_is_switched() {
+        const QString path = fresh("wal.mdb");
+        {
+            RawConnection raw(path);
+            QCOMPARE(raw.text("PRAGMA journal_mode=WAL"), QStringLiteral("wal"));
+        }
+        const QByteArray before = read_all(path);
+        {
+            auto db = Database::open(path);
+            QCOMPARE(db->open_recordset("名称")->record_count(), 7);
+        }
+        QCOMPARE(read_all(path), before);
+        QVERIFY(!QFile::exists(path + "-wal"));
+        auto db = Database::open(path);
+        db->use_rollback_journal();
+        auto rs = db->open_recordset("ログ");
+        rs->add_new();
+        rs->update();
+        db->close();
+        QCOMPARE(int(read_all(path).at(18)), 1);  // 1 = rollback journal, 2 = WAL
+        QVERIFY(!QFile::exists(path + "-wal"));
+        RawConnection raw(path);
+        QCOMPARE(raw.text("PRAGMA journal_mode"), QStringLiteral("delete"));
+    }
+
     void compaction_gives_a_smaller_valid_copy() {
         const QString path = fresh("big.mdb");
         {

@@ -28,9 +28,15 @@ std::unique_ptr<Database> Database::open(const QString& path, int busy_timeout_m
     sqlite3* db = storage::open_database_file(path, busy_timeout_ms);
     auto state = std::make_unique<State>();
     state->connection = std::make_shared<Connection>(db, path);
-    // A closed database must be one file that can be copied, renamed and deleted.
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     return std::unique_ptr<Database>(new Database(std::move(state)));
+}
+
+void Database::use_rollback_journal() {
+    try {
+        m_state->connection->exec("PRAGMA journal_mode=DELETE");
+    } catch (const EngineError&) {
+        // Another program has the file open in its own mode; the next opening tries again.
+    }
 }
 
 const QString& Database::path() const { return m_state->connection->path(); }

@@ -16,10 +16,15 @@ enum class RecordsetType { Table = 1, Dynaset = 2 };
 
 class Database {
   public:
-    // Opens an existing file. 3024 when it does not exist, 3049 when it is not a database
-    // (or is empty, or is an old-format file; the file is never modified), 3260 when locked.
-    // A statement waits up to busy_timeout_ms for another program's lock before 3260.
+    // Opens an existing file without writing to it, so that a file the caller then refuses
+    // keeps every byte. 3024 when it does not exist, 3049 when it is not a database (or is
+    // empty, or is an old-format file), 3260 when locked. A statement waits up to
+    // busy_timeout_ms for another program's lock before 3260.
     static std::unique_ptr<Database> open(const QString& path, int busy_timeout_ms = 5000);
+    // Puts a file kept with a write-ahead log back on the rollback journal, so that the
+    // closed database is one file. This rewrites the file's header: call it only once the
+    // file is known to be ours. Another program holding the file leaves it as it is.
+    void use_rollback_journal();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
