@@ -11,6 +11,7 @@
 #include "platform/storage/database.h"
 #include "platform/storage/dynaset.h"
 #include "platform/storage/recordset.h"
+#include "platform/storage/transaction.h"
 #include "support/bench_util.h"
 #include "support/log_database_generator.h"
 
@@ -54,7 +55,7 @@ double delete_seconds(const QString& source, const QString& copy, const char* se
         auto db = Database::open(copy);
         const std::string pragma = std::string("PRAGMA secure_delete=") + secure_delete;
         sqlite3_exec(db->handle(), pragma.c_str(), nullptr, nullptr, nullptr);
-        db->begin_trans();
+        Transaction transaction(*db, OnExit::Commit);
         auto base = db->open_recordset(QStringLiteral("ログ"));
         base->set_filter(QStringLiteral("[BBS] = 1"));
         auto board = base->open_recordset();
@@ -64,7 +65,7 @@ double delete_seconds(const QString& source, const QString& copy, const char* se
             board->delete_current();
             board->move_next();
         }
-        db->commit_trans();
+        transaction.commit();
     });
 }
 

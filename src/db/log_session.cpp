@@ -4,6 +4,7 @@
 
 #include "platform/engine_error.h"
 #include "platform/prompts.h"
+#include "platform/storage/transaction.h"
 #include "platform/text_compare.h"
 
 namespace tobrin {
@@ -40,18 +41,11 @@ OpenResult failure(const EngineError& error, const QString& path) {
 
 // The two indexes a log table is given when it has none, made together or not at all.
 void create_log_indexes(Database& db) {
-    db.begin_trans();
-    try {
-        db.create_index(log_table,
-                        IndexInfo{QStringLiteral("ID"), {QStringLiteral("ID")}, true, true});
-        db.create_index(
-            log_table,
-            IndexInfo{QStringLiteral("投稿日"), {QStringLiteral("投稿日")}, false, false});
-        db.commit_trans();
-    } catch (...) {
-        if (db.in_transaction()) db.rollback();
-        throw;
-    }
+    Transaction transaction(db, OnExit::Rollback);
+    db.create_index(log_table, IndexInfo{QStringLiteral("ID"), {QStringLiteral("ID")}, true, true});
+    db.create_index(log_table,
+                    IndexInfo{QStringLiteral("投稿日"), {QStringLiteral("投稿日")}, false, false});
+    transaction.commit();
 }
 
 }  // namespace

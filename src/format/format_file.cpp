@@ -222,7 +222,7 @@ FormatImportCounts import_formats(Database& db, const std::vector<FormatValues>&
         held.emplace(plain(f.name), plain(f.name_frm));
 
     FormatImportCounts counts;
-    Transaction transaction(db);
+    Transaction transaction(db, OnExit::Rollback);
     const auto rs = db.open_recordset(QStringLiteral("format"), RecordsetType::Dynaset);
     for (const FormatValues& format : formats) {
         if (!held.emplace(plain(format.name), plain(format.name_frm)).second) {

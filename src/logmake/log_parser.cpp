@@ -9,6 +9,7 @@
 #include "platform/prompts.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
+#include "platform/storage/transaction.h"
 
 namespace tobrin {
 
@@ -32,42 +33,6 @@ PieceTable piece_table_of(const Recordset& format_rs, Recordset& name_rs, Prompt
         return QString();
     });
 }
-
-// Commits what the run stored however it ends (a failure keeps the messages before it).
-class RunTransaction {
-  public:
-    explicit RunTransaction(Database& db) : m_db(db), m_own(!db.in_transaction()) {
-        if (m_own) m_db.begin_trans();
-    }
-    ~RunTransaction() {
-        if (!m_own) return;
-        try {
-            m_db.commit_trans();
-        } catch (...) {
-        }
-    }
-    // A commit that fails rolls back: then nothing of the run is kept.
-    void commit() {
-        if (!m_own) return;
-        m_own = false;
-        try {
-            m_db.commit_trans();
-        } catch (const EngineError&) {
-            m_rolled_back = true;
-            try {
-                m_db.rollback();
-            } catch (const EngineError&) {
-            }
-            throw;
-        }
-    }
-    bool rolled_back() const { return m_rolled_back; }
-
-  private:
-    Database& m_db;
-    bool m_own;
-    bool m_rolled_back = false;
-};
 
 MakeLogResult not_started(Prompts& prompts, const QString& message) {
     prompts.message_box(message);
@@ -118,7 +83,8 @@ MakeLogResult make_log(const std::optional<QString>& text, Database& log_db, Rec
     CutState state;
     int failed_slot = -1;
     bool progress_open = false;
-    std::optional<RunTransaction> transaction;
+    // What the run stored is kept however it ends; a commit the engine refuses keeps nothing.
+    std::optional<Transaction> transaction;
     try {
         const int fid = find_format(format_rs, *text, text->left(first_cr));
         if (fid == -1) return not_started(prompts, make_log_text::no_format);
@@ -132,7 +98,7 @@ MakeLogResult make_log(const std::optional<QString>& text, Database& log_db, Rec
         progress.dsp_ProgressBar(progress_code::open, text->size());
         progress_open = true;
         table = piece_table_of(format_rs, name_rs, prompts);
-        transaction.emplace(log_db);
+        transaction.emplace(log_db, OnExit::Commit);
 
         CutHandlers handlers;
         handlers.message = [&](const PieceTable& pieces, const DupKeys& keys, int64_t position) {
@@ -167,10 +133,10 @@ MakeLogResult make_log(const std::optional<QString>& text, Database& log_db, Rec
                                             int64_t(result.stored) + result.duplicates + 1, field,
                                             piece, state.keys.date));
         try {
-            if (transaction) transaction->commit();
+            if (transaction && transaction->active()) transaction->commit();
         } catch (const EngineError&) {
         }
-        if (transaction && transaction->rolled_back()) result.stored = 0;
+        if (transaction && !transaction->committed()) result.stored = 0;
     }
     progress.clear_stop_flag();
 

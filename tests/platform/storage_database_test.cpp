@@ -7,9 +7,12 @@
 #include "platform/engine_error.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
+#include "platform/storage/transaction.h"
 #include "support/temp_database.h"
 
 using namespace tobrin;
+
+Q_DECLARE_METATYPE(tobrin::OnExit)
 
 namespace {
 
@@ -60,6 +63,12 @@ void write_all(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+void add_subject(Recordset& rs, const char* subject) {
+    rs.add_new();
+    rs.set_value("題名", subject);
+    rs.update();
 }
 
 // The body text row `id` gets in the fixtures, so a copy can be checked row by row.
@@ -146,7 +155,8 @@ class StorageDatabaseTest : public QObject {
         QString description;
         QCOMPARE(error_number_of([&] { rs->update(); }, &description), error_number::locked);
         QVERIFY(!description.isEmpty());
-        QCOMPARE(error_number_of([&] { db->begin_trans(); }), error_number::locked);
+        QCOMPARE(error_number_of([&] { Transaction transaction(*db, OnExit::Rollback); }),
+                 error_number::locked);
         // An exclusive lock keeps even the opening out.
         QCOMPARE(other.exec("COMMIT; BEGIN EXCLUSIVE; INSERT INTO ログ (題名) VALUES ('x');"),
                  SQLITE_OK);
@@ -238,39 +248,121 @@ class StorageDatabaseTest : public QObject {
         QCOMPARE(error_number_of([&] { rs->update(); }), error_number::duplicate_key);
     }
 
-    void transactions_commit_or_roll_back_together() {
-        const QString path = fresh("trans.mdb");
+    // A transaction ends by its policy when it is left, normally or by an exception, or as
+    // its owner asked before; either way it has ended.
+    void transactions_end_by_their_policy_data() {
+        QTest::addColumn<OnExit>("policy");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("commit policy, left") << OnExit::Commit << "leave"
+                                             << "a,b";
+        QTest::newRow("commit policy, left by an exception") << OnExit::Commit << "throw"
+                                                             << "a,b";
+        QTest::newRow("commit policy, rolled back first") << OnExit::Commit << "rollback"
+                                                          << "";
+        QTest::newRow("rollback policy, left") << OnExit::Rollback << "leave"
+                                               << "";
+        QTest::newRow("rollback policy, left by an exception") << OnExit::Rollback << "throw"
+                                                               << "";
+        QTest::newRow("rollback policy, committed first") << OnExit::Rollback << "commit"
+                                                          << "a,b";
+    }
+
+    void transactions_end_by_their_policy() {
+        QFETCH(OnExit, policy);
+        QFETCH(QString, ending);
+        QFETCH(QString, kept);
+        const QString path = fresh("policy.mdb");
         auto db = Database::open(path);
         auto rs = db->open_recordset("ログ", RecordsetType::Table);
-        auto add = [&](const char* subject) {
-            rs->add_new();
-            rs->set_value("題名", subject);
-            rs->update();
-        };
+        try {
+            Transaction transaction(*db, policy);
+            QVERIFY(transaction.active() && db->in_transaction());
+            add_subject(*rs, "a");
+            add_subject(*rs, "b");
+            if (ending == "commit") transaction.commit();
+            if (ending == "rollback") transaction.rollback();
+            if (ending == "commit" || ending == "rollback") {
+                QVERIFY(!transaction.active() && !db->in_transaction());
+                QCOMPARE(transaction.committed(), ending == "commit");
+                // Ended once: neither ending again nor the policy on leaving applies.
+                QCOMPARE(error_number_of([&] { transaction.commit(); }),
+                         error_number::commit_without_begin);
+                QCOMPARE(error_number_of([&] { transaction.rollback(); }),
+                         error_number::commit_without_begin);
+            }
+            if (ending == "throw") throw EngineError(error_number::generic);
+        } catch (const EngineError&) {
+        }
         QVERIFY(!db->in_transaction());
-        db->begin_trans();
-        QVERIFY(db->in_transaction());
-        QCOMPARE(error_number_of([&] { db->begin_trans(); }),
-                 error_number::operation_not_supported);
-        add("a");
-        add("b");
-        db->rollback();
-        QCOMPARE(rs->record_count(), 0);
-        db->begin_trans();
-        add("c");
-        add("d");
-        db->commit_trans();
-        QVERIFY(!db->in_transaction());
-        QCOMPARE(error_number_of([&] { db->commit_trans(); }), 3034);
-        QCOMPARE(error_number_of([&] { db->rollback(); }), 3034);
         RawConnection raw(path);
-        QCOMPARE(raw.text("SELECT group_concat(題名) FROM ログ"), QStringLiteral("c,d"));
-        // Work left in a transaction when the database closes is not committed.
-        db->begin_trans();
-        add("e");
-        db->close();
-        QCOMPARE(raw.text("SELECT count(*) FROM ログ"), QStringLiteral("2"));
+        QCOMPARE(raw.text("SELECT group_concat(題名) FROM ログ"), kept);
+        QCOMPARE(rs->record_count(), kept.isEmpty() ? 0 : 2);
+    }
+
+    void transactions_do_not_nest_and_never_outlive_their_database() {
+        const QString path = fresh("nest.mdb");
+        auto db = Database::open(path);
+        auto rs = db->open_recordset("ログ", RecordsetType::Table);
+        {
+            Transaction outer(*db, OnExit::Rollback);
+            QCOMPARE(error_number_of([&] { Transaction inner(*db, OnExit::Commit); }),
+                     error_number::operation_not_supported);
+            // The refusal leaves the open transaction as it was.
+            QVERIFY(outer.active() && db->in_transaction());
+            add_subject(*rs, "kept");
+            outer.commit();
+        }
+        // Work left open when the database closes is not kept; the transaction, which may
+        // outlive its database, then ends quietly.
+        std::optional<Transaction> left;
+        {
+            auto other = Database::open(path);
+            auto other_rs = other->open_recordset("ログ", RecordsetType::Table);
+            left.emplace(*other, OnExit::Commit);
+            add_subject(*other_rs, "lost");
+        }
+        QCOMPARE(error_number_of([&] { left->commit(); }), error_number::object_closed);
+        left.reset();
+        RawConnection raw(path);
+        QCOMPARE(raw.text("SELECT group_concat(題名) FROM ログ"), QStringLiteral("kept"));
         QVERIFY(!QFile::exists(path + "-journal"));
+        db->close();
+        QCOMPARE(error_number_of([&] { Transaction closed(*db, OnExit::Commit); }),
+                 error_number::object_closed);
+    }
+
+    // A commit that another program's reading keeps out past the busy timeout is reported;
+    // nothing of the work is kept and the file is not left locked.
+    void a_refused_commit_is_reported_and_rolled_back() {
+        const QString path = fresh("refused.mdb");
+        auto db = Database::open(path, 100);
+        auto rs = db->open_recordset("ログ", RecordsetType::Table);
+        RawConnection reader(path);
+        QCOMPARE(reader.exec("BEGIN; SELECT count(*) FROM ログ;"), SQLITE_OK);
+        {
+            Transaction transaction(*db, OnExit::Rollback);
+            add_subject(*rs, "mine");
+            QString description;
+            QCOMPARE(error_number_of([&] { transaction.commit(); }, &description),
+                     error_number::locked);
+            QVERIFY(!description.isEmpty());
+            QVERIFY(!transaction.active() && !transaction.committed());
+            QVERIFY(!db->in_transaction());
+        }
+        QCOMPARE(reader.exec("COMMIT; INSERT INTO ログ (題名) VALUES ('theirs');"), SQLITE_OK);
+        // The same refusal met by the policy on leaving: nothing thrown, nothing kept.
+        QCOMPARE(reader.exec("BEGIN; SELECT count(*) FROM ログ;"), SQLITE_OK);
+        {
+            Transaction transaction(*db, OnExit::Commit);
+            add_subject(*rs, "mine again");
+        }
+        QVERIFY(!db->in_transaction());
+        QCOMPARE(reader.exec("COMMIT; INSERT INTO ログ (題名) VALUES ('theirs too');"), SQLITE_OK);
+        QCOMPARE(reader.text("SELECT group_concat(題名) FROM ログ"),
+                 QStringLiteral("theirs,theirs too"));
+        add_subject(*rs, "mine at last");
+        QCOMPARE(rs->record_count(), 3);
     }
 
     // Nothing is written before the caller accepts the file; the journal is switched only
@@ -290,9 +382,7 @@ class StorageDatabaseTest : public QObject {
         QVERIFY(!QFile::exists(path + "-wal"));
         auto db = Database::open(path);
         db->use_rollback_journal();
-        auto rs = db->open_recordset("ログ");
-        rs->add_new();
-        rs->update();
+        add_subject(*db->open_recordset("ログ"), "x");
         db->close();
         QCOMPARE(int(read_all(path).at(18)), 1);  // 1 = rollback journal, 2 = WAL
         QVERIFY(!QFile::exists(path + "-wal"));

@@ -7,6 +7,7 @@
 #include "platform/engine_error.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
+#include "platform/storage/transaction.h"
 #include "support/sql_fixture.h"
 #include "support/template_copy_fixture.h"
 
@@ -297,21 +298,24 @@ class StorageTableTest : public TemplateCopyFixture {
             rs.update();
             return counter;
         };
-        m_db->begin_trans();
-        QCOMPARE(add(*t), row_count + 1);
-        QCOMPARE(add(*t), row_count + 2);
-        QCOMPARE(add(*other), row_count + 3);
-        QCOMPARE(add(*t), row_count + 4);
-        m_db->rollback();
-        m_db->begin_trans();
-        QCOMPARE(add(*t), row_count + 1);
-        m_db->commit_trans();
+        {
+            Transaction transaction(*m_db, OnExit::Rollback);
+            QCOMPARE(add(*t), row_count + 1);
+            QCOMPARE(add(*t), row_count + 2);
+            QCOMPARE(add(*other), row_count + 3);
+            QCOMPARE(add(*t), row_count + 4);
+        }
+        {
+            Transaction transaction(*m_db, OnExit::Commit);
+            QCOMPARE(add(*t), row_count + 1);
+        }
 
         exec_sql(m_path,
                  QStringLiteral("INSERT INTO ログ (ID, BBS) VALUES (%1, 7)").arg(row_count + 2));
-        m_db->begin_trans();
-        QCOMPARE(add(*t), row_count + 3);
-        m_db->commit_trans();
+        {
+            Transaction transaction(*m_db, OnExit::Commit);
+            QCOMPARE(add(*t), row_count + 3);
+        }
         QCOMPARE(t->record_count(), row_count + 3);
     }
 

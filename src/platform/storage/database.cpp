@@ -102,34 +102,6 @@ std::unique_ptr<Recordset> Database::open_recordset(const QString& table, Record
     return std::make_unique<storage::Dynaset>(c, schema, QStringList(), QString());
 }
 
-void Database::begin_trans() {
-    Connection& c = *m_state->connection;
-    if (in_transaction())
-        throw EngineError(error_number::operation_not_supported,
-                          QStringLiteral("トランザクションは入れ子にできません。"));
-    // IMMEDIATE takes the write lock now, so a busy file is reported here and not in the
-    // middle of the work.
-    c.exec("BEGIN IMMEDIATE");
-}
-
-void Database::commit_trans() {
-    Connection& c = *m_state->connection;
-    if (!in_transaction())
-        throw EngineError(error_number::commit_without_begin,
-                          QStringLiteral("トランザクションが開始されていません。"));
-    c.exec("COMMIT");
-    c.bump_generation();
-}
-
-void Database::rollback() {
-    Connection& c = *m_state->connection;
-    if (!in_transaction())
-        throw EngineError(error_number::commit_without_begin,
-                          QStringLiteral("トランザクションが開始されていません。"));
-    c.exec("ROLLBACK");
-    c.bump_generation();
-}
-
 bool Database::in_transaction() const {
     // SQLite may end a transaction by itself after some errors; ask it, not a flag.
     return sqlite3_get_autocommit(m_state->connection->db()) == 0;
@@ -140,5 +112,9 @@ void Database::close() {
 }
 
 sqlite3* Database::handle() const { return m_state->connection->db(); }
+
+const std::shared_ptr<Connection>& Database::shared_connection() const {
+    return m_state->connection;
+}
 
 }  // namespace tobrin

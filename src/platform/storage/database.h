@@ -1,6 +1,6 @@
 #pragma once
-// A log database file opened shared and writable: tables, indexes, record sets,
-// transactions. Every failure is an EngineError.
+// A log database file opened shared and writable: tables, indexes, record sets
+// (transactions are Transaction objects). Every failure is an EngineError.
 #include <memory>
 #include <vector>
 
@@ -11,6 +11,9 @@ struct sqlite3;
 namespace tobrin {
 
 class Recordset;
+namespace storage {
+class Connection;
+}
 
 enum class RecordsetType { Table = 1, Dynaset = 2 };
 
@@ -44,17 +47,16 @@ class Database {
     std::unique_ptr<Recordset> open_recordset(const QString& table,
                                               RecordsetType type = RecordsetType::Dynaset);
 
-    // Transactions: nested calls are not supported (3251); commit or rollback without a
-    // transaction is 3034. Without a transaction every update commits on its own.
-    void begin_trans();
-    void commit_trans();
-    void rollback();
+    // Whether a Transaction is open. Without one every update commits on its own.
     bool in_transaction() const;
 
     void close();
     sqlite3* handle() const;  // for the engine's own record sets
 
   private:
+    friend class Transaction;
+    const std::shared_ptr<storage::Connection>& shared_connection() const;
+
     struct State;
     explicit Database(std::unique_ptr<State> state);
     std::unique_ptr<State> m_state;

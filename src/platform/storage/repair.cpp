@@ -14,6 +14,7 @@
 #include "platform/storage/database_file.h"
 #include "platform/storage/schema.h"
 #include "platform/storage/sqlite_error.h"
+#include "platform/storage/transaction.h"
 
 namespace tobrin {
 
@@ -252,17 +253,18 @@ RepairReport repair_database(const QString& path) {
     int64_t unreadable_parts = 0;
     QStringList skipped;
     try {
-        Connection fresh(storage::create_database_file(fresh_path), fresh_path);
-        copy_header_setting(source, fresh, "page_size");
-        copy_header_setting(source, fresh, "user_version");
-        copy_header_setting(source, fresh, "application_id");
-        fresh.exec("BEGIN");
+        const auto fresh =
+            std::make_shared<Connection>(storage::create_database_file(fresh_path), fresh_path);
+        copy_header_setting(source, *fresh, "page_size");
+        copy_header_setting(source, *fresh, "user_version");
+        copy_header_setting(source, *fresh, "application_id");
+        Transaction transaction(fresh, OnExit::Rollback);
         for (const SchemaEntry& entry : schema)
-            if (entry.type == QLatin1String("table")) fresh.exec(entry.sql.toStdString());
+            if (entry.type == QLatin1String("table")) fresh->exec(entry.sql.toStdString());
         for (const SchemaEntry& entry : schema) {
             if (entry.type != QLatin1String("table")) continue;
             try {
-                TableSalvage salvage(source, fresh, entry.name);
+                TableSalvage salvage(source, *fresh, entry.name);
                 salvage.run();
                 report.rows_recovered += salvage.rows_copied;
                 unreadable_parts += salvage.unreadable_parts;
@@ -271,19 +273,19 @@ RepairReport repair_database(const QString& path) {
                                .arg(entry.name, error.description());
             }
         }
-        copy_sequences(source, fresh);
+        copy_sequences(source, *fresh);
         // Indexes are built from the rows kept, so damage in an old index is gone.
         for (const SchemaEntry& entry : schema) {
             if (entry.type == QLatin1String("table")) continue;
             try {
-                fresh.exec(entry.sql.toStdString());
+                fresh->exec(entry.sql.toStdString());
             } catch (const EngineError& error) {
                 skipped << QStringLiteral("'%1' を作り直せませんでした。(%2)")
                                .arg(entry.name, error.description());
             }
         }
-        fresh.exec("COMMIT");
-        fresh.close();
+        transaction.commit();
+        fresh->close();
     } catch (...) {
         QFile::remove(fresh_path);
         throw;

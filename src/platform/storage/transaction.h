@@ -1,32 +1,47 @@
 #pragma once
-// A transaction that rolls back when it is left without commit(): a bulk change made
-// together or not at all.
-#include "platform/storage/database.h"
+// One transaction on a database, ended when the object goes out of scope by the policy
+// chosen when it began: bulk work commits what it did before a stop or a failure, work
+// that must be whole rolls back. Transactions do not nest: beginning one while another is
+// open on the same database is 3251.
+#include <memory>
 
 namespace tobrin {
 
+class Database;
+namespace storage {
+class Connection;
+}
+
+enum class OnExit { Commit, Rollback };
+
 class Transaction {
   public:
-    explicit Transaction(Database& db) : m_db(db) { m_db.begin_trans(); }
-    ~Transaction() {
-        if (m_open) {
-            try {
-                m_db.rollback();
-            } catch (...) {  // a destructor never throws; the engine drops the work anyway
-            }
-        }
-    }
+    // Begins at once and takes the write lock, so a busy file is 3260 here and not in the
+    // middle of the work.
+    Transaction(Database& db, OnExit on_exit);
+    Transaction(std::shared_ptr<storage::Connection> connection, OnExit on_exit);
+    // Applies the policy when the transaction is still open; never throws. A commit that
+    // fails here is rolled back, so the file is never left locked.
+    ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    void commit() {
-        m_db.commit_trans();
-        m_open = false;
-    }
+    // Ends the transaction now, whatever the policy. 3034 when it has already ended. A
+    // commit the engine refuses (3260 when another program reads the file past the busy
+    // timeout) is rolled back before its error is thrown: nothing of the work is kept.
+    void commit();
+    void rollback();
+
+    bool active() const { return m_active; }
+    bool committed() const { return m_committed; }
 
   private:
-    Database& m_db;
-    bool m_open = true;
+    void end(bool commit);
+
+    std::shared_ptr<storage::Connection> m_connection;
+    OnExit m_on_exit;
+    bool m_active = false;
+    bool m_committed = false;
 };
 
 }  // namespace tobrin
