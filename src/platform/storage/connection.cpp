@@ -7,7 +7,8 @@
 
 namespace tobrin::storage {
 
-Connection::Connection(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
+Connection::Connection(ConnectionHandle db, QString path)
+    : m_db(std::move(db)), m_path(std::move(path)) {}
 
 Connection::~Connection() { close(); }
 
@@ -15,34 +16,18 @@ sqlite3* Connection::db() const {
     if (!m_db)
         throw EngineError(error_number::object_closed,
                           QStringLiteral("データベースは既に閉じられています。"));
-    return m_db;
+    return m_db.get();
 }
 
 void Connection::close() {
     if (!m_db) return;
-    for (auto& [sql, statement] : m_statements) sqlite3_finalize(statement);
     m_statements.clear();
     m_schemas.clear();
     // Work left in an open transaction is not committed by closing.
-    if (sqlite3_get_autocommit(m_db) == 0)
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(m_db);
-    m_db = nullptr;
+    if (sqlite3_get_autocommit(m_db.get()) == 0)
+        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    m_db.reset();
     ++m_generation;
-}
-
-sqlite3_stmt* Connection::cached(const std::string& sql) {
-    sqlite3* handle = db();
-    if (auto found = m_statements.find(sql); found != m_statements.end()) return found->second;
-    sqlite3_stmt* statement = nullptr;
-    const int rc = sqlite3_prepare_v3(handle, sql.c_str(), static_cast<int>(sql.size()),
-                                      SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        throw sqlite_error(handle, rc);
-    }
-    m_statements.emplace(sql, statement);
-    return statement;
 }
 
 void Connection::exec(const std::string& sql) {
@@ -70,11 +55,14 @@ std::shared_ptr<const TableSchema> Connection::schema(const QString& table) {
 }
 
 Statement::Statement(Connection& connection, const std::string& sql)
-    : m_connection(connection), m_statement(connection.cached(sql)) {}
+    : m_connection(connection),
+      m_loan(connection.statements().lend(connection.db(), sql)),
+      m_statement(m_loan.get()) {}
 
 Statement::~Statement() {
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
+    m_connection.statements().give_back(m_loan);
 }
 
 void Statement::bind(int index, const SqlValue& value) { bind(index, value, true); }

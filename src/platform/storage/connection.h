@@ -7,13 +7,11 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "platform/storage/read_cache.h"
 #include "platform/storage/sql_value.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/storage/sqlite_handles.h"
+#include "platform/storage/statement_cache.h"
 
 namespace tobrin::storage {
 
@@ -21,7 +19,9 @@ struct TableSchema;
 
 class Connection {
   public:
-    Connection(sqlite3* db, QString path);
+    // db comes from open_database_file or create_database_file, set up as the engine
+    // needs.
+    Connection(ConnectionHandle db, QString path);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -32,9 +32,8 @@ class Connection {
     const QString& path() const { return m_path; }
     void close();
 
-    // A prepared statement kept for the connection's life; callers reset it after use
-    // (Statement does).
-    sqlite3_stmt* cached(const std::string& sql);
+    // The prepared statements kept for reuse; Statement borrows from them.
+    StatementCache& statements() { return m_statements; }
 
     // Runs statements without results; failures become EngineError.
     void exec(const std::string& sql);
@@ -53,15 +52,16 @@ class Connection {
     void forget_schema() { m_schemas.clear(); }
 
   private:
-    sqlite3* m_db;
+    ConnectionHandle m_db;
     QString m_path;
     uint64_t m_generation = 0;
-    std::unordered_map<std::string, sqlite3_stmt*> m_statements;
+    StatementCache m_statements;
     std::map<QString, std::shared_ptr<const TableSchema>> m_schemas;
     ReadCache m_read_cache;
 };
 
-// A cached statement bound for one use; reset and cleared when it goes out of scope.
+// A statement borrowed from the connection's cache for one use; reset, cleared and given
+// back when it goes out of scope.
 class Statement {
   public:
     Statement(Connection& connection, const std::string& sql);
@@ -83,6 +83,7 @@ class Statement {
     void bind(int index, const SqlValue& value, bool copy_text);
 
     Connection& m_connection;
+    StatementCache::Loan m_loan;
     sqlite3_stmt* m_statement;
 };
 

@@ -25,9 +25,9 @@ Database::Database(std::unique_ptr<State> state) : m_state(std::move(state)) {}
 Database::~Database() { close(); }
 
 std::unique_ptr<Database> Database::open(const QString& path, int busy_timeout_ms) {
-    sqlite3* db = storage::open_database_file(path, busy_timeout_ms);
     auto state = std::make_unique<State>();
-    state->connection = std::make_shared<Connection>(db, path);
+    state->connection =
+        std::make_shared<Connection>(storage::open_database_file(path, busy_timeout_ms), path);
     return std::unique_ptr<Database>(new Database(std::move(state)));
 }
 

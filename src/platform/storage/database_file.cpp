@@ -64,28 +64,34 @@ void configure_library_once() {
     }();
     (void)configured;
 }
+
+ConnectionHandle connect(const QString& path, int flags, int busy_timeout_ms) {
+    configure_library_once();
+    sqlite3* opened = nullptr;
+    const QByteArray name = sqlite_file_name(path);
+    const int rc = sqlite3_open_v2(name.constData(), &opened, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    ConnectionHandle db(opened);
+    if (rc != SQLITE_OK) throw sqlite_error(db.get(), rc);
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), busy_timeout_ms);
+    register_text_comparison(db.get());
+    // Deleted messages are overwritten rather than left readable in the file. Measured on
+    // 10,000 deletes in one transaction it costs nothing noticeable (on/off 0.9 to 1.1
+    // between runs); set here so that every SQLite build behaves alike.
+    sqlite3_exec(db.get(), "PRAGMA secure_delete=ON", nullptr, nullptr, nullptr);
+    return db;
+}
+
 }  // namespace
 
-sqlite3* open_database_file(const QString& path, int busy_timeout_ms) {
-    configure_library_once();
+ConnectionHandle open_database_file(const QString& path, int busy_timeout_ms) {
     check_database_file(path);
-    sqlite3* db = nullptr;
-    const QByteArray name = sqlite_file_name(path);
-    int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        EngineError error = sqlite_error(db, rc);
-        sqlite3_close_v2(db);
-        throw error;
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busy_timeout_ms);
-    register_text_comparison(db);
+    ConnectionHandle db = connect(path, SQLITE_OPEN_READWRITE, busy_timeout_ms);
     // Reading the schema once proves the file is a database and not locked away.
-    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    const int rc =
+        sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        EngineError error = sqlite_error(db, rc);
-        sqlite3_close_v2(db);
+        const EngineError error = sqlite_error(db.get(), rc);
         if (error.number() == error_number::not_a_database)
             throw not_a_database(path, error_description(error_number::not_a_database));
         if (error.number() == error_number::locked)
@@ -96,29 +102,11 @@ sqlite3* open_database_file(const QString& path, int busy_timeout_ms) {
                     .arg(QDir::toNativeSeparators(path)));
         throw error;
     }
-    // Deleted messages are overwritten rather than left readable in the file. Measured on
-    // 10,000 deletes in one transaction it costs nothing noticeable (on/off 0.9 to 1.1
-    // between runs); set here so that every SQLite build behaves alike.
-    sqlite3_exec(db, "PRAGMA secure_delete=ON", nullptr, nullptr, nullptr);
     return db;
 }
 
-sqlite3* create_database_file(const QString& path) {
-    configure_library_once();
-    sqlite3* db = nullptr;
-    const QByteArray name = sqlite_file_name(path);
-    const int rc =
-        sqlite3_open_v2(name.constData(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        EngineError error = sqlite_error(db, rc);
-        sqlite3_close_v2(db);
-        throw error;
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, default_busy_timeout_ms);
-    register_text_comparison(db);
-    return db;
+ConnectionHandle create_database_file(const QString& path) {
+    return connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, default_busy_timeout_ms);
 }
 
 }  // namespace tobrin::storage

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-struct sqlite3;
+#include "platform/storage/sqlite_handles.h"
 
 namespace tobrin::storage {
 
@@ -14,15 +14,19 @@ inline constexpr int default_busy_timeout_ms = 5000;
 // an old-format database (described in words) or anything else but a SQLite database.
 void check_database_file(const QString& path);
 
-// Opens an existing file read-write (never creating it) with the busy timeout and the
-// text comparison registered, and reads its schema once: 3049 for a damaged file, 3260
-// when it is locked. The caller owns the handle.
-sqlite3* open_database_file(const QString& path, int busy_timeout_ms = default_busy_timeout_ms);
+// Every connection of the engine is opened by one of these two and set up alike: extended
+// result codes, the busy timeout, the text comparison, secure delete. Neither writes to the
+// file.
+
+// Opens an existing file read-write (never creating it) and reads its schema once: 3049
+// for a damaged file, 3260 when it is locked.
+ConnectionHandle open_database_file(const QString& path,
+                                    int busy_timeout_ms = default_busy_timeout_ms);
 
 // The name SQLite is given for a path.
 QByteArray sqlite_file_name(const QString& path);
 
-// Creates a new, empty database file (repair writes its fresh copy into one).
-sqlite3* create_database_file(const QString& path);
+// Opens a file, made empty when missing (repair writes its fresh copy into one).
+ConnectionHandle create_database_file(const QString& path);
 
 }  // namespace tobrin::storage

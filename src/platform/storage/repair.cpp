@@ -210,7 +210,7 @@ void copy_header_setting(Connection& source, Connection& fresh, const char* prag
 }  // namespace
 
 RepairReport repair_database(const QString& path) {
-    sqlite3* source_handle = nullptr;
+    storage::ConnectionHandle source_handle;
     try {
         source_handle = storage::open_database_file(path);
     } catch (const EngineError& error) {
@@ -220,7 +220,7 @@ RepairReport repair_database(const QString& path) {
             throw cannot_repair(path, error.description());
         throw;
     }
-    Connection source(source_handle, path);
+    Connection source(std::move(source_handle), path);
 
     RepairReport report;
     QStringList findings;
