@@ -49,9 +49,7 @@ void Dynaset::prepare_query() {
     m_sql = std::move(sql);
     m_parameters = std::move(parameters);
     m_no_match = false;
-    m_loaded = false;
-    m_span.reset();
-    m_rows = RowPositions();
+    m_rows = Unread();
 }
 
 namespace {
@@ -122,52 +120,58 @@ RowIdSpan read_span(Connection& c, const std::string& table) {
 // The ids are read when the set is first used rather than when it is opened, as the old
 // engine filled its dynasets: a base set that only serves to open others never reads them.
 void Dynaset::ensure_loaded() const {
-    if (m_loaded) return;
+    if (!std::holds_alternative<Unread>(m_rows)) return;
     Connection& c = connection();
     int64_t count = 0;
     // No criteria and row id order: the set is the whole table, whose size and ends are
     // known without its ids.
     if (m_criteria.isEmpty() && m_by_row_id) {
         const FileState state = c.file_state();
-        m_span = c.read_cache().span(table().quoted, state);
-        if (!m_span) {
-            m_span = read_span(c, table().quoted);
-            c.read_cache().keep_span(table().quoted, state, *m_span);
+        std::optional<RowIdSpan> taken = c.read_cache().span(table().quoted, state);
+        if (!taken) {
+            taken = read_span(c, table().quoted);
+            c.read_cache().keep_span(table().quoted, state, *taken);
         }
-        m_rows = RowPositions();
-        count = m_span->count;
+        m_rows = TableSpan{*taken};
+        count = taken->count;
     } else {
-        m_rows = RowPositions(query_ids(m_sql, m_parameters));
-        count = m_rows.size();
+        RowPositions rows(query_ids(m_sql, m_parameters));
+        count = rows.size();
+        m_rows = IdList{std::move(rows)};
     }
-    m_loaded = true;
     m_index = count > 0 ? 0 : -1;
     m_bof = m_eof = count == 0;
 }
 
 void Dynaset::read_ids() const {
     ensure_loaded();
-    if (!m_span) return;
-    const RowIdSpan span = *m_span;
-    const bool at_last = span.count > 0 && m_index == span.count - 1 && !m_bof && !m_eof;
-    m_rows = RowPositions(
-        query_ids("SELECT rowid FROM " + table().quoted + " WHERE rowid <= ?1", {span.last}));
-    m_span.reset();
+    const RowIdSpan* spanned = span();
+    if (!spanned) return;
+    const RowIdSpan taken = *spanned;
+    const bool at_last = taken.count > 0 && m_index == taken.count - 1 && !m_bof && !m_eof;
+    m_rows = IdList{RowPositions(
+        query_ids("SELECT rowid FROM " + table().quoted + " WHERE rowid <= ?1", {taken.last}))};
+    const RowPositions& rows = ids();
     if (m_eof)
-        m_index = m_rows.size();
+        m_index = rows.size();
     else if (m_bof)
         m_index = -1;
     else if (at_last)
-        m_index = m_rows.size() - 1;
-    if (m_rows.size() == 0) {
+        m_index = rows.size() - 1;
+    if (rows.size() == 0) {
         m_index = -1;
         m_bof = m_eof = true;
     }
 }
 
-int64_t Dynaset::span_end(bool last) const {
+const RowIdSpan* Dynaset::span() const {
+    const auto* spanned = std::get_if<TableSpan>(&m_rows);
+    return spanned ? &spanned->span : nullptr;
+}
+
+int64_t Dynaset::span_end(const RowIdSpan& span, bool last) const {
     const bool descending = m_by_row_id.value_or(false);
-    return last != descending ? m_span->last : m_span->first;
+    return last != descending ? span.last : span.first;
 }
 
 void Dynaset::ready() const {
@@ -192,21 +196,24 @@ void Dynaset::delete_current() {
 std::optional<int64_t> Dynaset::current_row() const {
     ensure_loaded();
     if (m_bof || m_eof || m_index < 0) return std::nullopt;
-    if (spanned()) return span_end(m_index > 0);
-    if (m_index >= m_rows.size() || m_rows.is_deleted(m_index)) return std::nullopt;
-    return m_rows.id(m_index);
+    if (const RowIdSpan* spanned = span()) return span_end(*spanned, m_index > 0);
+    const RowPositions& rows = ids();
+    if (m_index >= rows.size() || rows.is_deleted(m_index)) return std::nullopt;
+    return rows.id(m_index);
 }
 
-void Dynaset::row_added(int64_t row_id) { m_rows.append(row_id); }
+// add_new and delete_current have read the ids.
+void Dynaset::row_added(int64_t row_id) { ids().append(row_id); }
 
-void Dynaset::current_deleted() { m_rows.mark_deleted(m_index); }
+void Dynaset::current_deleted() { ids().mark_deleted(m_index); }
 
 void Dynaset::set_past_end(int step) {
-    if (m_rows.live_count() == 0) {
+    const RowPositions& rows = ids();
+    if (rows.live_count() == 0) {
         m_index = -1;
         m_bof = m_eof = true;
     } else if (step > 0) {
-        m_index = m_rows.size();
+        m_index = rows.size();
         m_eof = true;
         m_bof = false;
     } else {
@@ -217,17 +224,18 @@ void Dynaset::set_past_end(int step) {
 }
 
 void Dynaset::land(int64_t index, int step) {
-    while (index >= 0 && index < m_rows.size()) {
-        if (!m_rows.is_deleted(index)) {
-            if (load_row(m_rows.id(index))) {
+    RowPositions& rows = ids();
+    while (index >= 0 && index < rows.size()) {
+        if (!rows.is_deleted(index)) {
+            if (load_row(rows.id(index))) {
                 m_index = index;
                 m_bof = m_eof = false;
                 return;
             }
             // Deleted by another record set or program since the opening.
-            m_rows.mark_deleted(index);
+            rows.mark_deleted(index);
         }
-        index = step > 0 ? m_rows.next_live(index + 1) : m_rows.previous_live(index - 1);
+        index = step > 0 ? rows.next_live(index + 1) : rows.previous_live(index - 1);
     }
     set_past_end(step);
 }
@@ -245,33 +253,34 @@ bool Dynaset::bof() const {
 void Dynaset::move_first() {
     ready();
     discard_edit();
-    if (spanned()) {
-        if (m_span->count == 0) throw EngineError(error_number::no_current_record);
-        if (load_row(span_end(false))) {
+    if (const RowIdSpan* spanned = span()) {
+        if (spanned->count == 0) throw EngineError(error_number::no_current_record);
+        if (load_row(span_end(*spanned, false))) {
             m_index = 0;
             m_bof = m_eof = false;
             return;
         }
         read_ids();  // deleted since: the next one in order
     }
-    if (m_rows.live_count() == 0) throw EngineError(error_number::no_current_record);
-    land(m_rows.next_live(0), 1);
+    if (ids().live_count() == 0) throw EngineError(error_number::no_current_record);
+    land(ids().next_live(0), 1);
 }
 
 void Dynaset::move_last() {
     ready();
     discard_edit();
-    if (spanned()) {
-        if (m_span->count == 0) throw EngineError(error_number::no_current_record);
-        if (load_row(span_end(true))) {
-            m_index = m_span->count - 1;
+    if (const RowIdSpan* spanned = span()) {
+        if (spanned->count == 0) throw EngineError(error_number::no_current_record);
+        if (load_row(span_end(*spanned, true))) {
+            m_index = spanned->count - 1;
             m_bof = m_eof = false;
             return;
         }
         read_ids();
     }
-    if (m_rows.live_count() == 0) throw EngineError(error_number::no_current_record);
-    land(m_rows.previous_live(m_rows.size() - 1), -1);
+    const RowPositions& rows = ids();
+    if (rows.live_count() == 0) throw EngineError(error_number::no_current_record);
+    land(rows.previous_live(rows.size() - 1), -1);
 }
 
 void Dynaset::move_next() {
@@ -279,7 +288,7 @@ void Dynaset::move_next() {
     read_ids();
     discard_edit();
     if (m_eof) throw EngineError(error_number::no_current_record);
-    land(m_rows.next_live(m_bof ? 0 : m_index + 1), 1);
+    land(ids().next_live(m_bof ? 0 : m_index + 1), 1);
 }
 
 void Dynaset::move_previous() {
@@ -287,53 +296,56 @@ void Dynaset::move_previous() {
     read_ids();
     discard_edit();
     if (m_bof) throw EngineError(error_number::no_current_record);
-    land(m_rows.previous_live(m_eof ? m_rows.size() - 1 : m_index - 1), -1);
+    const RowPositions& rows = ids();
+    land(rows.previous_live(m_eof ? rows.size() - 1 : m_index - 1), -1);
 }
 
 void Dynaset::move(int64_t rows, std::optional<Bookmark> start) {
     ready();
     read_ids();
     discard_edit();
+    const RowPositions& positions = ids();
     int64_t base_index;
     if (start) {
-        base_index = m_rows.find(*start, m_index);
+        base_index = positions.find(*start, m_index);
         if (base_index < 0) throw EngineError(error_number::invalid_bookmark);
     } else {
         if (m_bof || m_eof || m_index < 0) throw EngineError(error_number::no_current_record);
         base_index = m_index;
     }
-    const bool base_live = !m_rows.is_deleted(base_index);
+    const bool base_live = !positions.is_deleted(base_index);
     if (!base_live && rows == 0) throw EngineError(error_number::no_current_record);
     // From a deleted row, one step forward reaches the live row that followed it.
-    int64_t target = m_rows.rank(base_index);
+    int64_t target = positions.rank(base_index);
     if (!base_live && rows > 0) target -= 1;
     if (__builtin_add_overflow(target, rows, &target)) target = rows > 0 ? INT64_MAX : INT64_MIN;
     if (target < 0)
         set_past_end(-1);
-    else if (target >= m_rows.live_count())
+    else if (target >= positions.live_count())
         set_past_end(1);
     else
-        land(m_rows.select(target), rows >= 0 ? 1 : -1);
+        land(positions.select(target), rows >= 0 ? 1 : -1);
 }
 
 int64_t Dynaset::absolute_position() const {
     ready();
     if (!current_row()) return -1;
-    return spanned() ? m_index : m_rows.rank(m_index);
+    return span() ? m_index : ids().rank(m_index);
 }
 
 void Dynaset::set_absolute_position(int64_t position) {
     ready();
     read_ids();
     discard_edit();
-    const int64_t index = m_rows.select(position);
+    const int64_t index = ids().select(position);
     if (index < 0) throw EngineError(error_number::invalid_argument);
     land(index, 1);
 }
 
 int64_t Dynaset::record_count() const {
     ready();
-    return spanned() ? m_span->count : m_rows.live_count();
+    const RowIdSpan* spanned = span();
+    return spanned ? spanned->count : ids().live_count();
 }
 
 Bookmark Dynaset::bookmark() const {
@@ -347,10 +359,11 @@ void Dynaset::set_bookmark(Bookmark bookmark) {
     ready();
     read_ids();
     discard_edit();
-    const int64_t index = m_rows.find(bookmark, m_index);
+    RowPositions& rows = ids();
+    const int64_t index = rows.find(bookmark, m_index);
     if (index < 0) throw EngineError(error_number::invalid_bookmark);
-    if (m_rows.is_deleted(index) || !load_row(bookmark)) {
-        m_rows.mark_deleted(index);
+    if (rows.is_deleted(index) || !load_row(bookmark)) {
+        rows.mark_deleted(index);
         throw EngineError(error_number::no_current_record,
                           QStringLiteral("レコードは既に削除されています。"));
     }
@@ -391,9 +404,10 @@ bool Dynaset::find(const QString& criteria, int64_t from, int step) {
         while (statement.step()) matches.push_back(statement.column_int64(0));
     }
     std::sort(matches.begin(), matches.end());
-    int64_t i = step > 0 ? m_rows.next_live(from) : m_rows.previous_live(from);
-    while (!matches.empty() && i >= 0 && i < m_rows.size()) {
-        const int64_t id = m_rows.id(i);
+    RowPositions& rows = ids();
+    int64_t i = step > 0 ? rows.next_live(from) : rows.previous_live(from);
+    while (!matches.empty() && i >= 0 && i < rows.size()) {
+        const int64_t id = rows.id(i);
         if (std::binary_search(matches.begin(), matches.end(), id)) {
             if (load_row(id)) {
                 m_index = i;
@@ -401,9 +415,9 @@ bool Dynaset::find(const QString& criteria, int64_t from, int step) {
                 m_no_match = false;
                 return true;
             }
-            m_rows.mark_deleted(i);
+            rows.mark_deleted(i);
         }
-        i = step > 0 ? m_rows.next_live(i + 1) : m_rows.previous_live(i - 1);
+        i = step > 0 ? rows.next_live(i + 1) : rows.previous_live(i - 1);
     }
     // No match leaves the current record where it was.
     m_no_match = true;
@@ -419,19 +433,19 @@ bool Dynaset::find_first(const QString& criteria) {
 bool Dynaset::find_last(const QString& criteria) {
     ready();
     read_ids();
-    return find(criteria, m_rows.size() - 1, -1);
+    return find(criteria, ids().size() - 1, -1);
 }
 
 bool Dynaset::find_next(const QString& criteria) {
     ready();
     read_ids();
-    return find(criteria, m_bof ? 0 : (m_eof ? m_rows.size() : m_index + 1), 1);
+    return find(criteria, m_bof ? 0 : (m_eof ? ids().size() : m_index + 1), 1);
 }
 
 bool Dynaset::find_previous(const QString& criteria) {
     ready();
     read_ids();
-    return find(criteria, m_eof ? m_rows.size() - 1 : (m_bof ? -1 : m_index - 1), -1);
+    return find(criteria, m_eof ? ids().size() - 1 : (m_bof ? -1 : m_index - 1), -1);
 }
 
 bool Dynaset::no_match() const {

@@ -8,6 +8,7 @@
 // are read only when a position other than the first or the last is needed, so the
 // first or last of a million messages is shown without reading a million ids.
 #include <QStringList>
+#include <variant>
 
 #include "platform/storage/read_cache.h"
 #include "platform/storage/recordset_base.h"
@@ -56,7 +57,7 @@ class Dynaset : public RecordsetBase {
     // Bytes held for the row ids (for the benchmarks).
     size_t key_memory_bytes() const {
         read_ids();
-        return m_rows.memory_bytes();
+        return ids().memory_bytes();
     }
 
   protected:
@@ -65,20 +66,35 @@ class Dynaset : public RecordsetBase {
     void current_deleted() override;
 
   private:
+    // What the set holds of its rows. Unread: nothing yet, they are read when the set is
+    // first used. TableSpan: the set is the whole table in row id order, known by its size
+    // and ends without its ids. IdList: the ids themselves.
+    struct Unread {};
+    struct TableSpan {
+        RowIdSpan span;
+    };
+    struct IdList {
+        RowPositions rows;
+    };
+
     // Compiles the criteria and order (errors surface here, at opening and requery) and
     // forgets the rows; ensure_loaded reads them when the set is first used.
     void prepare_query();
     void ensure_loaded() const;
     void ready() const;  // the connection checked and the rows loaded
-    // The ids themselves, for everything but the size and the two ends: the rows of the
-    // span as it was taken (up to its last id), rows deleted since left out.
+    // The ids themselves, for everything but the size and the two ends: a span becomes the
+    // rows it covered when it was taken (up to its last id), rows deleted since left out.
     void read_ids() const;
     // The ids a query gives, in this set's order; shared with another set that read the
     // same query while the file has not changed since.
     std::shared_ptr<std::vector<int64_t>> query_ids(const std::string& sql,
                                                     const std::vector<SqlValue>& parameters) const;
-    bool spanned() const { return m_span.has_value(); }
-    int64_t span_end(bool last) const;  // the first or last row id of the span in this order
+    // The span while the set is one; null otherwise.
+    const RowIdSpan* span() const;
+    // The ids; only once read_ids has run.
+    RowPositions& ids() const { return std::get<IdList>(m_rows).rows; }
+    // The first or last row id of the span in this order.
+    int64_t span_end(const RowIdSpan& span, bool last) const;
 
     // Makes the first existing row from index on (in the direction step) current; rows
     // found deleted on the way are marked. Past either end sets eof or bof.
@@ -93,9 +109,9 @@ class Dynaset : public RecordsetBase {
     std::string m_sql;
     std::vector<SqlValue> m_parameters;
     std::optional<bool> m_by_row_id;  // row id order (descending?), sorted after reading
-    mutable bool m_loaded = false;
-    mutable std::optional<RowIdSpan> m_span;  // the ids not read yet: size and ends
-    mutable RowPositions m_rows;
+    mutable std::variant<Unread, TableSpan, IdList> m_rows;
+    // The cursor: an index into the rows (the position in a span), or before the first
+    // (bof) or past the last (eof); both with no rows.
     mutable int64_t m_index = -1;
     mutable bool m_bof = true;
     mutable bool m_eof = true;
