@@ -257,8 +257,8 @@ int main(int argc, char** argv) {
         report("import_capture_mb", capture_mb);
 
         QString text;
-        if (!read_text_file(capture, &text)) throw std::runtime_error("cannot read the capture");
-        text = normalise_line_ends(text);
+        if (!read_text_file(capture, &text, LineEnds::CrLf))
+            throw std::runtime_error("cannot read the capture");
 
         // Five rounds of the in-process runs, each round measuring the reference right before
         // the imports, and the median of the rounds' ratios kept: the machine's speed drifts

@@ -115,14 +115,16 @@ void print_result_line(const QString& name, const MakeLogResult& result) {
     print_out(name + QLatin1Char('\t') + make_log_summary(result.stored, result.duplicates));
 }
 
+// The text with its line ends made CR LF while it is decoded; the bytes of a file are read
+// piece by piece and never held whole beside the text.
 std::optional<QString> read_input(const QString& file) {
     if (file == QLatin1String("-")) {
         QFile in;
         if (!in.open(stdin, QIODevice::ReadOnly)) return std::nullopt;
-        return decode_text(in.readAll());
+        return decode_text(in.readAll(), LineEnds::CrLf);
     }
     QString text;
-    if (!read_text_file(file, &text)) return std::nullopt;
+    if (!read_text_file(file, &text, LineEnds::CrLf)) return std::nullopt;
     return text;
 }
 

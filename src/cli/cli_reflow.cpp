@@ -2,7 +2,6 @@
 // text file. The output keeps the input's encoding (UTF-8, else code page 932) and its
 // line ends (CR LF, or LF when the input has no carriage return).
 #include <QFile>
-#include <QStringDecoder>
 #include <cstdio>
 #include <limits>
 
@@ -21,15 +20,6 @@ namespace tobrin::cli {
 namespace {
 
 const QString command_name = QStringLiteral("tobrin-cli reflow: ");
-
-// The choice decode_text makes: a UTF-8 byte-order mark or valid UTF-8 is written back as
-// UTF-8 (plain ASCII is the same in both encodings).
-bool is_utf8(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return true;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder.decode(bytes);
-    return !decoder.hasError();
-}
 
 int usage_error(const QString& message) {
     print_error(command_name + message);
@@ -77,15 +67,15 @@ int run_reflow(const QStringList& args) {
         return exit_failed;
     }
     const QByteArray bytes = input.readAll();
-    const QString text = normalise_line_ends(decode_text(bytes));
+    TextEncoding encoding = TextEncoding::Utf8;
+    const QString text = decode_text(bytes, LineEnds::CrLf, &encoding);
     QString result = reflow_text(text, width, cut_flags);
     if (!bytes.contains('\r')) result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 
     QByteArray output;
-    if (is_utf8(bytes)) {
+    if (encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Marked) {
         output = result.toUtf8();
-        if (bytes.startsWith("\xEF\xBB\xBF") && !output.startsWith("\xEF\xBB\xBF"))
-            output.prepend("\xEF\xBB\xBF");
+        if (encoding == TextEncoding::Utf8Marked) output.prepend("\xEF\xBB\xBF");
     } else {
         bool ok = true;
         output = to_cp932(result, &ok);

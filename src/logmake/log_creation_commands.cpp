@@ -99,12 +99,11 @@ ContinuousResult continuous_processing(LogCreationContext& context, QString& bas
         ContinuousFile file;
         file.path = dir.filePath(name);
         QString text;
-        if (!read_text_file(file.path, &text)) {
+        if (!read_text_file(file.path, &text, LineEnds::CrLf)) {
             file.read_failed = true;
             file.result.had_duplicates = true;
             file.problem = QStringLiteral("ファイルを読めません。");
         } else {
-            text = normalise_line_ends(text);
             if (on_text) on_text(text);
             file.result =
                 run_make_log(context, base_date, std::optional<QString>(std::move(text)), false);

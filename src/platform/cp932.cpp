@@ -12,15 +12,9 @@ namespace {
 
 constexpr uint16_t unencodable = 0xFFFF;  // no code page 932 code is FFFF
 constexpr char16_t replacement = 0xFFFD;
-constexpr int first_lead = 0x81;
 
 bool is_lead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool is_trail(uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
-int lead_index(uint8_t b) {
-    return b <= 0x9F ? b - first_lead : b - 0xE0 + (0x9F - first_lead + 1);
-}
-constexpr int lead_count = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
-constexpr int trail_count = 0xFC - 0x40 + 1;
 
 // The conversion tables, taken once from glibc's "CP932" converter, which maps exactly as
 // Windows does. Tables make every later conversion a lookup: fast and free of iconv state.
@@ -31,11 +25,13 @@ using Handle = std::unique_ptr<void, IconvClose>;
 
 struct Tables {
     std::array<uint16_t, 0x10000> encode{};  // UTF-16 unit → code (byte or lead:trail)
-    std::array<char16_t, 256> single{};      // single byte → character (FFFD: none)
-    std::vector<char16_t> pair;              // [lead_index * trail_count + trail - 0x40]
+    std::vector<char16_t> by_pair;           // see cp932_tables::by_pair
+    std::array<uint8_t, 256> kinds{};
 
-    Tables() : pair(lead_count * trail_count, replacement) {
+    Tables() : by_pair(0x10000, replacement) {
         encode.fill(unencodable);
+        for (int b = 0; b < 256; ++b) kinds[b] = (is_lead(b) ? 1 : 0) | (is_trail(b) ? 2 : 0);
+        std::array<char16_t, 256> single;
         single.fill(replacement);
         const auto open = [](const char* to_code, const char* from_code) {
             const iconv_t cd = iconv_open(to_code, from_code);
@@ -49,35 +45,38 @@ struct Tables {
                 encode[c] = c;
                 single[c] = c;
             }
-            return;
-        }
-        for (int c = 0; c < 0x10000; ++c) {
-            if (c >= 0xD800 && c <= 0xDFFF) continue;
-            char in[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-            unsigned char out[4];
-            const auto bytes = convert(to.get(), in, 2, out, sizeof out);
-            if (bytes == 1)
-                encode[c] = out[0];
-            else if (bytes == 2)
-                encode[c] = static_cast<uint16_t>(out[0] << 8 | out[1]);
+        } else {
+            for (int c = 0; c < 0x10000; ++c) {
+                if (c >= 0xD800 && c <= 0xDFFF) continue;
+                char in[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+                unsigned char out[4];
+                const auto bytes = convert(to.get(), in, 2, out, sizeof out);
+                if (bytes == 1)
+                    encode[c] = out[0];
+                else if (bytes == 2)
+                    encode[c] = static_cast<uint16_t>(out[0] << 8 | out[1]);
+            }
+            for (int b = 0; b < 256; ++b) {
+                if (is_lead(b)) continue;
+                char in[1] = {static_cast<char>(b)};
+                unsigned char out[4];
+                if (convert(from.get(), in, 1, out, sizeof out) == 2)
+                    single[b] = static_cast<char16_t>(out[0] | out[1] << 8);
+            }
+            for (int lead = 0x81; lead <= 0xFC; ++lead) {
+                if (!is_lead(lead)) continue;
+                for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                    if (!is_trail(trail)) continue;
+                    char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                    unsigned char out[4];
+                    if (convert(from.get(), in, 2, out, sizeof out) == 2)
+                        by_pair[lead << 8 | trail] = static_cast<char16_t>(out[0] | out[1] << 8);
+                }
+            }
         }
         for (int b = 0; b < 256; ++b) {
             if (is_lead(b)) continue;
-            char in[1] = {static_cast<char>(b)};
-            unsigned char out[4];
-            if (convert(from.get(), in, 1, out, sizeof out) == 2)
-                single[b] = static_cast<char16_t>(out[0] | out[1] << 8);
-        }
-        for (int lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!is_lead(lead)) continue;
-            for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                if (!is_trail(trail)) continue;
-                char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                unsigned char out[4];
-                if (convert(from.get(), in, 2, out, sizeof out) == 2)
-                    pair[lead_index(lead) * trail_count + trail - 0x40] =
-                        static_cast<char16_t>(out[0] | out[1] << 8);
-            }
+            std::fill(by_pair.begin() + (b << 8), by_pair.begin() + (b << 8) + 256, single[b]);
         }
     }
 
@@ -137,28 +136,16 @@ QByteArray to_cp932(const QString& text, bool* ok) {
     return out;
 }
 
+namespace cp932_tables {
+const char16_t* by_pair() { return tables().by_pair.data(); }
+const uint8_t* kinds() { return tables().kinds.data(); }
+}  // namespace cp932_tables
+
 QString from_cp932(const QByteArray& bytes) {
-    const Tables& t = tables();
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
-    const qsizetype size = bytes.size();
-    QString out(size, Qt::Uninitialized);
+    QString out(bytes.size(), Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < size;) {
-        const uint8_t b = p[i];
-        if (!is_lead(b)) {
-            o[n++] = t.single[b];
-            ++i;
-        } else if (i + 1 < size && is_trail(p[i + 1])) {
-            o[n++] = t.pair[lead_index(b) * trail_count + p[i + 1] - 0x40];
-            i += 2;
-        } else {
-            // A lead byte without a proper trail is one bad byte; the next byte stays itself.
-            o[n++] = replacement;
-            ++i;
-        }
-    }
-    out.truncate(n);
+    decode_cp932(bytes.constData(), bytes.size(), false, [&o](char16_t c) { *o++ = c; });
+    out.truncate(o - reinterpret_cast<const char16_t*>(out.constData()));
     return out;
 }
 

@@ -1,8 +1,14 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <optional>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 #include <QFile>
@@ -14,19 +20,85 @@ namespace tobrin {
 
 namespace {
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values
-// beyond U+10FFFF); *non_ascii tells whether any byte was above 7F.
-bool is_valid_utf8(const uint8_t* p, qsizetype size, bool* non_ascii) {
-    *non_ascii = false;
+constexpr char16_t replacement_char = 0xFFFD;
+
+// Bytes read and decoded at a time: small enough to stay in the processor's cache.
+constexpr qsizetype piece_size = 64 * 1024;
+
+// Where decoded characters go: straight into the text, line ends made CR LF on the way when
+// `crlf`. A CR at the end of one piece and an LF at the start of the next are one line end.
+template <bool crlf>
+struct Sink {
+    char16_t* out;
+    bool after_cr;
+
+    void put(char16_t c) {
+        if constexpr (crlf) {
+            if (c <= u'\r') {
+                put_control(c);
+                return;
+            }
+            after_cr = false;
+        }
+        *out++ = c;
+    }
+
+#if defined(__SSE2__)
+    // Eight characters, none of them below U+000E.
+    void put8(__m128i units) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), units);
+        out += 8;
+        if constexpr (crlf) after_cr = false;
+    }
+#endif
+
+  private:
+    void put_control(char16_t c) {
+        if (c == u'\r' || (c == u'\n' && !after_cr)) {
+            *out++ = u'\r';
+            *out++ = u'\n';
+        } else if (c != u'\n') {
+            *out++ = c;
+        }
+        after_cr = c == u'\r';
+    }
+};
+
+#if defined(__SSE2__)
+// Lanes of a block of characters that may need a sink's care (anything below U+000E).
+inline __m128i low_units(__m128i units) {
+    return _mm_cmpeq_epi16(_mm_subs_epu16(units, _mm_set1_epi16(0x000D)), _mm_setzero_si128());
+}
+#endif
+
+// Decodes UTF-8 from p[0, size) into the sink. Returns the bytes used: all, or all but the
+// start of a sequence cut by the end of the piece when `more` bytes follow. An ill-formed
+// sequence (overlong form, surrogate, beyond U+10FFFF, cut short) ends the decoding with -1,
+// or, with `replace`, becomes one U+FFFD per ill-formed part.
+template <class S>
+qsizetype decode_utf8(const uint8_t* p, qsizetype size, bool more, bool replace, S& sink) {
     qsizetype i = 0;
     while (i < size) {
+#if defined(__SSE2__)
+        // Runs of ASCII without controls are widened sixteen bytes at a time.
+        const __m128i zero = _mm_setzero_si128();
+        while (i + 16 <= size) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i low = _mm_cmpeq_epi8(_mm_subs_epu8(bytes, _mm_set1_epi8(0x0D)), zero);
+            if (_mm_movemask_epi8(_mm_or_si128(bytes, low)) != 0) break;
+            sink.put8(_mm_unpacklo_epi8(bytes, zero));
+            sink.put8(_mm_unpackhi_epi8(bytes, zero));
+            i += 16;
+        }
+        if (i >= size) break;
+#endif
         const uint8_t b = p[i];
         if (b < 0x80) {
+            sink.put(b);
             ++i;
             continue;
         }
-        *non_ascii = true;
-        int length;
+        int length = 0;
         uint8_t low = 0x80, high = 0xBF;  // range of the second byte
         if (b >= 0xC2 && b <= 0xDF) {
             length = 2;
@@ -42,17 +114,257 @@ bool is_valid_utf8(const uint8_t* p, qsizetype size, bool* non_ascii) {
                 low = 0x90;
             else if (b == 0xF4)
                 high = 0x8F;
-        } else {
-            return false;
         }
-        if (i + length > size) return false;
-        if (p[i + 1] < low || p[i + 1] > high) return false;
-        for (int k = 2; k < length; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
+        int good = 0;  // bytes that begin a well-formed sequence
+        if (length > 0) {
+            good = 1;
+            if (i + 1 < size && p[i + 1] >= low && p[i + 1] <= high) {
+                good = 2;
+                while (good < length && i + good < size && (p[i + good] & 0xC0) == 0x80) ++good;
+            }
         }
-        i += length;
+        if (length > 0 && good == length) {
+            char32_t c = b & (0xFF >> (length + 1));
+            for (int k = 1; k < length; ++k) c = c << 6 | (p[i + k] & 0x3F);
+            if (c >= 0x10000) {
+                sink.put(QChar::highSurrogate(c));
+                sink.put(QChar::lowSurrogate(c));
+            } else {
+                sink.put(static_cast<char16_t>(c));
+            }
+            i += length;
+            continue;
+        }
+        if (more && i + good == size) break;  // the rest comes with the next piece
+        if (!replace) return -1;
+        sink.put(replacement_char);
+        i += std::max(good, 1);
     }
-    return true;
+    return i;
+}
+
+// UTF-16 units from byte pairs; an odd byte waits for the next piece (or is dropped at the
+// end).
+template <class S>
+qsizetype decode_utf16(const uint8_t* p, qsizetype size, bool big_endian, S& sink) {
+    const qsizetype count = size / 2;
+    for (qsizetype k = 0; k < count; ++k) {
+        const uint8_t first = p[2 * k], second = p[2 * k + 1];
+        sink.put(static_cast<char16_t>(big_endian ? first << 8 | second : second << 8 | first));
+    }
+    return 2 * count;
+}
+
+// Characters already decoded, into the sink.
+template <class S>
+void copy_units(const char16_t* p, qsizetype size, S& sink) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    while (i + 8 <= size) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(low_units(units)) == 0) {
+            sink.put8(units);
+        } else {
+            for (int k = 0; k < 8; ++k) sink.put(p[i + k]);
+        }
+        i += 8;
+    }
+#endif
+    for (; i < size; ++i) sink.put(p[i]);
+}
+
+// The index of the first line end that is not CR LF; `size` when there is none.
+qsizetype first_lone_line_end(const char16_t* p, qsizetype size) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight characters at a time: every LF must follow a CR, every CR precede an LF (the
+    // masks hold two bits per character). A mismatch is then placed one by one below.
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    unsigned carried_cr = 0;  // the previous block ended with a CR
+    for (; i + 8 <= size; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const unsigned crs = _mm_movemask_epi8(_mm_cmpeq_epi16(units, cr));
+        const unsigned lfs = _mm_movemask_epi8(_mm_cmpeq_epi16(units, lf));
+        if (lfs != ((crs << 2 | carried_cr) & 0xFFFF)) break;
+        carried_cr = crs >> 14;
+    }
+    if (carried_cr != 0) --i;  // start at that CR
+#endif
+    for (; i < size; ++i) {
+        if (p[i] == u'\n') return i;
+        if (p[i] == u'\r') {
+            if (i + 1 == size || p[i + 1] != u'\n') return i;
+            ++i;
+        }
+    }
+    return size;
+}
+
+// The text as it is decoded, written in place into one buffer that grows only when a text
+// turns out longer than expected.
+class TextBuilder {
+  public:
+    TextBuilder(LineEnds ends, qsizetype expected_units) : m_crlf(ends == LineEnds::CrLf) {
+        m_text.resize(expected_units);
+#if defined(MADV_HUGEPAGE)
+        // A text of tens of megabytes is written once from start to end: in pages of 2 MB
+        // the system provides it with a few dozen faults instead of tens of thousands.
+        constexpr uintptr_t huge = 2 << 20;
+        const auto begin = reinterpret_cast<uintptr_t>(m_text.data());
+        const uintptr_t first = (begin + huge - 1) & ~(huge - 1);
+        const uintptr_t last = (begin + expected_units * sizeof(char16_t)) & ~(huge - 1);
+        if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+    }
+
+    // Runs decode(sink) with room for `room` more characters; returns what decode returns.
+    template <class Decode>
+    qsizetype write(qsizetype room, Decode&& decode) {
+        if (m_size + room > m_text.size()) m_text.resize(std::max(m_size + room, m_size * 3 / 2));
+        char16_t* const begin = reinterpret_cast<char16_t*>(m_text.data());
+        return m_crlf ? write_with(Sink<true>{begin + m_size, m_after_cr}, begin, decode)
+                      : write_with(Sink<false>{begin + m_size, m_after_cr}, begin, decode);
+    }
+
+    void clear() {
+        m_size = 0;
+        m_after_cr = false;
+    }
+
+    QString take() {
+        m_text.resize(m_size);
+        m_text.squeeze();
+        return std::move(m_text);
+    }
+
+  private:
+    template <class S, class Decode>
+    qsizetype write_with(S sink, const char16_t* begin, Decode& decode) {
+        const qsizetype result = decode(sink);
+        m_size = sink.out - begin;
+        m_after_cr = sink.after_cr;
+        return result;
+    }
+
+    QString m_text;  // its size is the room; m_size characters are written
+    qsizetype m_size = 0;
+    bool m_crlf;
+    bool m_after_cr = false;
+};
+
+// The bytes a text is decoded from, piece by piece; read again from the start when they
+// prove not to be UTF-8.
+class ByteSource {
+  public:
+    virtual ~ByteSource() = default;
+    // Up to `max` bytes, fewer only at the end; -1 when reading fails.
+    virtual qsizetype read(char* buffer, qsizetype max) = 0;
+    virtual bool rewind() = 0;
+};
+
+class MemorySource final : public ByteSource {
+  public:
+    explicit MemorySource(QByteArrayView bytes) : m_bytes(bytes) {}
+    qsizetype read(char* buffer, qsizetype max) override {
+        const qsizetype n = std::min(max, m_bytes.size() - m_at);
+        std::memcpy(buffer, m_bytes.data() + m_at, n);
+        m_at += n;
+        return n;
+    }
+    bool rewind() override {
+        m_at = 0;
+        return true;
+    }
+
+  private:
+    QByteArrayView m_bytes;
+    qsizetype m_at = 0;
+};
+
+class FileSource final : public ByteSource {
+  public:
+    explicit FileSource(QFile& file) : m_file(file) {}
+    qsizetype read(char* buffer, qsizetype max) override {
+        qsizetype total = 0;
+        while (total < max) {
+            const qint64 n = m_file.read(buffer + total, max - total);
+            if (n < 0) return -1;
+            if (n == 0) break;
+            total += n;
+        }
+        return total;
+    }
+    bool rewind() override { return m_file.seek(0); }
+
+  private:
+    QFile& m_file;
+};
+
+// The one decoding loop behind decode_text and read_text_file. nullopt when reading fails.
+std::optional<QString> decode_from(ByteSource& source, qsizetype size_hint, LineEnds ends,
+                                   TextEncoding* encoding) {
+    // A piece of bytes, behind the few bytes of a character the previous piece cut.
+    const auto buffer = std::make_unique<uint8_t[]>(piece_size);
+    TextBuilder text(ends, size_hint + size_hint / 16 + 2 * piece_size);
+    // UTF-8 until a byte proves otherwise.
+    TextEncoding reading = TextEncoding::Utf8;
+    bool first = true;
+    qsizetype carried = 0;
+    for (;;) {
+        const qsizetype got =
+            source.read(reinterpret_cast<char*>(buffer.get()) + carried, piece_size - carried);
+        if (got < 0) return std::nullopt;
+        const bool more = got == piece_size - carried;
+        const uint8_t* p = buffer.get();
+        qsizetype size = carried + got;
+        if (first) {
+            first = false;
+            // Text saved as "Unicode" by Windows editors carries a UTF-16 mark; code page
+            // 932 never begins with FF FE or FE FF.
+            qsizetype mark = 0;
+            if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+                reading = TextEncoding::Utf8Marked;
+                mark = 3;
+            } else if (size >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+                reading = TextEncoding::Utf16Le;
+                mark = 2;
+            } else if (size >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
+                reading = TextEncoding::Utf16Be;
+                mark = 2;
+            }
+            p += mark;
+            size -= mark;
+        }
+        // Each byte gives at most one character, which a line end may make two.
+        const qsizetype used = text.write(2 * size, [&](auto& sink) -> qsizetype {
+            switch (reading) {
+                case TextEncoding::Utf8:
+                case TextEncoding::Utf8Marked:
+                    return decode_utf8(p, size, more, reading == TextEncoding::Utf8Marked, sink);
+                case TextEncoding::Utf16Le:
+                case TextEncoding::Utf16Be:
+                    return decode_utf16(p, size, reading == TextEncoding::Utf16Be, sink);
+                case TextEncoding::Cp932:
+                    return decode_cp932(reinterpret_cast<const char*>(p), size, more,
+                                        [&sink](char16_t c) { sink.put(c); });
+            }
+            return size;
+        });
+        if (used < 0) {
+            // Not UTF-8 after all: the whole text is code page 932.
+            reading = TextEncoding::Cp932;
+            text.clear();
+            carried = 0;
+            if (!source.rewind()) return std::nullopt;
+            continue;
+        }
+        if (!more) break;
+        carried = size - used;
+        std::memmove(buffer.get(), p + used, carried);
+    }
+    if (encoding) *encoding = reading;
+    return text.take();
 }
 
 QString char_name(const QString& text, qsizetype i) {
@@ -67,108 +379,40 @@ QString char_name(const QString& text, qsizetype i) {
 
 }  // namespace
 
-QString decode_text(const QByteArray& bytes) {
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
-    const qsizetype size = bytes.size();
-    if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
-        return QString::fromUtf8(bytes.constData() + 3, size - 3);
-    // Text saved as "Unicode" by Windows editors carries a UTF-16 mark; code page 932
-    // never begins with FF FE or FE FF.
-    if (size >= 2 && p[0] == 0xFF && p[1] == 0xFE)
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
-                                  (size - 2) / 2);
-    if (size >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
-        QString text((size - 2) / 2, Qt::Uninitialized);
-        for (qsizetype i = 0; i < text.size(); ++i)
-            text[i] = QChar(static_cast<char16_t>(p[2 + 2 * i] << 8 | p[3 + 2 * i]));
-        return text;
-    }
-    bool non_ascii = false;
-    if (is_valid_utf8(p, size, &non_ascii)) {
-        if (non_ascii) return QString::fromUtf8(bytes);
-        return QString::fromLatin1(bytes);  // plain ASCII reads the same either way
-    }
-    return from_cp932(bytes);
+QString decode_text(QByteArrayView bytes, LineEnds ends, TextEncoding* encoding) {
+    MemorySource source(bytes);
+    return *decode_from(source, bytes.size(), ends, encoding);
 }
 
-bool read_text_file(const QString& path, QString* text) {
+bool read_text_file(const QString& path, QString* text, LineEnds ends) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
-    if (text) *text = decode_text(bytes);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    std::optional<QString> read;
+    if (file.isSequential()) {
+        // A pipe cannot be read again from its start: its bytes are kept until decoded.
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) return false;
+        read = decode_text(bytes, ends);
+    } else {
+        FileSource source(file);
+        read = decode_from(source, file.size(), ends, nullptr);
+    }
+    if (!read || file.error() != QFileDevice::NoError) return false;
+    if (text) *text = std::move(*read);
     return true;
 }
-
-namespace {
-// The first index from `from` on where one of the next characters may be below U+000E;
-// `size` when none is.
-qsizetype skip_above_line_ends(const char16_t* p, qsizetype from, qsizetype size) {
-#if defined(__SSE2__)
-    const __m128i limit = _mm_set1_epi16(0x000D);
-    const __m128i zero = _mm_setzero_si128();
-    while (from + 8 <= size) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
-        // Saturating subtraction leaves 0 exactly where a character is U+000D or below.
-        const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(chars, limit), zero);
-        if (_mm_movemask_epi8(low) != 0) return from;
-        from += 8;
-    }
-#else
-    while (from + 4 <= size) {
-        uint64_t four;
-        std::memcpy(&four, p + from, sizeof four);
-        if (((four - 0x000E000E000E000EULL) & ~four & 0x8000800080008000ULL) != 0) return from;
-        from += 4;
-    }
-#endif
-    return from;
-}
-}  // namespace
 
 QString normalise_line_ends(const QString& text) {
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype size = text.size();
-    // Most captured texts either have CR LF throughout or none; find the first lone end.
-    // Several characters are tested at once for anything below U+000E, which only line
-    // ends and a few controls are.
-    qsizetype i = 0;
-    for (;;) {
-        i = skip_above_line_ends(p, i, size);
-        const qsizetype stop = std::min(size, i + 8);
-        bool lone = false;
-        for (; i < stop; ++i) {
-            if (p[i] == u'\n') {
-                lone = true;
-                break;
-            }
-            if (p[i] == u'\r') {
-                if (i + 1 < size && p[i + 1] == u'\n') {
-                    ++i;
-                } else {
-                    lone = true;
-                    break;
-                }
-            }
-        }
-        if (lone || i >= size) break;
-    }
-    if (i >= size) return text;
-    QString out;
-    out.reserve(size + size / 8 + 2);
-    out.append(QStringView(p, i));
-    for (; i < size; ++i) {
-        const char16_t c = p[i];
-        if (c == u'\r') {
-            out.append(QStringLiteral("\r\n"));
-            if (i + 1 < size && p[i + 1] == u'\n') ++i;
-        } else if (c == u'\n') {
-            out.append(QStringLiteral("\r\n"));
-        } else {
-            out.append(QChar(c));
-        }
-    }
-    return out;
+    // Most captured texts have CR LF throughout (decoded files always): kept without a copy.
+    if (first_lone_line_end(p, size) == size) return text;
+    TextBuilder out(LineEnds::CrLf, 2 * size);
+    out.write(2 * size, [&](auto& sink) {
+        copy_units(p, size, sink);
+        return size;
+    });
+    return out.take();
 }
 
 bool write_text_file_cp932(const QString& path, const QString& text, QString* error) {

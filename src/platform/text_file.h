@@ -1,17 +1,36 @@
 #pragma once
 // Reading captured texts and writing text files.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace tobrin {
 
+// What a text turned out to be written in.
+enum class TextEncoding {
+    Utf8,        // valid UTF-8 without a mark (plain ASCII too)
+    Utf8Marked,  // a UTF-8 byte-order mark
+    Utf16Le,     // a UTF-16 mark FF FE
+    Utf16Be,     // a UTF-16 mark FE FF
+    Cp932,       // anything else
+};
+
+enum class LineEnds {
+    Keep,
+    CrLf,  // every line end made CR LF, as normalise_line_ends does
+};
+
 // A UTF-8 byte-order mark, or valid UTF-8 with non-ASCII bytes, is read as UTF-8 (a
 // UTF-16 mark as UTF-16); anything else as code page 932. Marks are dropped; invalid bytes
-// become U+FFFD.
-QString decode_text(const QByteArray& bytes);
+// become U+FFFD. One pass: the text is decoded as UTF-8 while it is valid, and again from
+// its start as code page 932 only when it proves not to be; line ends are made CR LF on
+// the way when asked. *encoding (when given) says what was read.
+QString decode_text(QByteArrayView bytes, LineEnds ends = LineEnds::Keep,
+                    TextEncoding* encoding = nullptr);
 
-// Reads a whole file with decode_text; false when it cannot be read.
-bool read_text_file(const QString& path, QString* text);
+// Reads a whole file as decode_text does, piece by piece, so no copy of its bytes stays
+// beside the text; false (and *text untouched) when it cannot be read.
+bool read_text_file(const QString& path, QString* text, LineEnds ends = LineEnds::Keep);
 
 // Makes every line end CR LF (a lone LF or a lone CR becomes CR LF).
 QString normalise_line_ends(const QString& text);

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "platform/cp932.h"
+
 using namespace tobrin;
 
 class TextFileTest : public QObject {
@@ -13,6 +15,10 @@ class TextFileTest : public QObject {
     void decode_data();
     void decode();
     void invalid_bytes_never_crash();
+    void single_pass_data();
+    void single_pass();
+    void encoding_found_data();
+    void encoding_found();
     void line_ends_data();
     void line_ends();
     void write_and_read_back();
@@ -66,6 +72,99 @@ void TextFileTest::invalid_bytes_never_crash() {
     QCOMPARE(decode_text(QByteArray::fromHex("82a0e3")), QStringLiteral("あ\uFFFD"));
 }
 
+// Texts are read in pieces of 64 KiB and decoded in one pass: the encoding may be decided
+// late, after much text was decoded as UTF-8, and a character or a CR LF may straddle two
+// pieces. Each case is compared with decoding the whole text first and making the line ends
+// CR LF after, both from memory and from a file.
+void TextFileTest::single_pass_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    constexpr qsizetype piece = 64 * 1024;
+    const auto ascii = [](qsizetype n) {
+        QByteArray text;
+        while (text.size() < n) text += "line of ASCII text\r\n";
+        text.truncate(n);
+        return text;
+    };
+    const QByteArray kana_932 = QByteArray::fromHex("82a082a2");  // あい
+    const QByteArray kana_utf8 = QByteArray::fromHex("e38182e38184");
+    const auto as_932 = [](const QByteArray& b) { return normalise_line_ends(from_cp932(b)); };
+    const auto as_utf8 = [](const QByteArray& b) {
+        return normalise_line_ends(QString::fromUtf8(b));
+    };
+
+    QByteArray late = ascii(3 * piece + 5) + kana_932 + "\n";
+    QTest::newRow("code page 932 after three pieces of ASCII") << late << as_932(late);
+    QByteArray utf8 = (kana_utf8 + "\n").repeated(30000) + "end";
+    QTest::newRow("UTF-8 over several pieces") << utf8 << as_utf8(utf8);
+    QByteArray broken = utf8 + QByteArray::fromHex("82a0");
+    QTest::newRow("invalid UTF-8 at the very end") << broken << as_932(broken);
+    QByteArray cut = utf8 + QByteArray::fromHex("e381");
+    QTest::newRow("UTF-8 cut short at the end") << cut << as_932(cut);
+    const QByteArray marked =
+        QByteArray::fromHex("efbbbf") + utf8 + QByteArray::fromHex("ff") + "x";
+    QTest::newRow("UTF-8 mark keeps UTF-8 past an invalid byte")
+        << marked << as_utf8(utf8) + QStringLiteral("\uFFFDx");
+    QByteArray utf16 = QByteArray::fromHex("fffe");
+    for (int k = 0; k < 40000; ++k) utf16 += QByteArray::fromHex("42300a00");  // あ LF
+    utf16 += "A";  // an odd byte at the end is dropped
+    QTest::newRow("UTF-16 over several pieces")
+        << utf16 << QStringLiteral("あ\r\n").repeated(40000);
+
+    // What straddles the end of the first piece, at each offset around it.
+    for (qsizetype at = piece - 3; at <= piece + 1; ++at) {
+        const QByteArray head = ascii(at);
+        QByteArray crlf = head + "\r\n" + kana_utf8 + "\rz\n";
+        QTest::addRow("CR LF at %lld, UTF-8", at) << crlf << as_utf8(crlf);
+        QByteArray crlf_932 = head + "\r\n" + kana_932 + "\r";
+        QTest::addRow("CR LF at %lld, code page 932", at) << crlf_932 << as_932(crlf_932);
+        QByteArray lone = head + "\r" + kana_932;
+        QTest::addRow("lone CR at %lld", at) << lone << as_932(lone);
+        QByteArray char_utf8 = head + kana_utf8 + QByteArray::fromHex("f09f9880");  // 😀
+        QTest::addRow("UTF-8 characters at %lld", at) << char_utf8 << as_utf8(char_utf8);
+        QByteArray char_932 = head + kana_932 + QByteArray::fromHex("955c");  // 表
+        QTest::addRow("double-byte characters at %lld", at) << char_932 << as_932(char_932);
+        QByteArray bad_lead = head + QByteArray::fromHex("820d0a41");
+        QTest::addRow("lead byte before CR LF at %lld", at) << bad_lead << as_932(bad_lead);
+    }
+}
+
+void TextFileTest::single_pass() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QCOMPARE(decode_text(bytes, LineEnds::CrLf), expected);
+    const QString path = m_dir.filePath("piece.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    QString read;
+    QVERIFY(read_text_file(path, &read, LineEnds::CrLf));
+    QCOMPARE(read, expected);
+    // Without LineEnds::CrLf the line ends stay as they are.
+    QVERIFY(read_text_file(path, &read));
+    QCOMPARE(normalise_line_ends(read), expected);
+}
+
+void TextFileTest::encoding_found_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::newRow("ASCII") << QByteArray("abc") << TextEncoding::Utf8;
+    QTest::newRow("UTF-8") << QByteArray::fromHex("41e38182") << TextEncoding::Utf8;
+    QTest::newRow("UTF-8 with mark") << QByteArray::fromHex("efbbbf41") << TextEncoding::Utf8Marked;
+    QTest::newRow("UTF-16") << QByteArray::fromHex("fffe4100") << TextEncoding::Utf16Le;
+    QTest::newRow("UTF-16 big-endian") << QByteArray::fromHex("feff0041") << TextEncoding::Utf16Be;
+    QTest::newRow("code page 932") << QByteArray::fromHex("4182a0") << TextEncoding::Cp932;
+}
+
+void TextFileTest::encoding_found() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(TextEncoding, encoding);
+    TextEncoding found = TextEncoding::Cp932;
+    decode_text(bytes, LineEnds::Keep, &found);
+    QCOMPARE(found, encoding);
+}
+
 void TextFileTest::line_ends_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
@@ -91,13 +190,15 @@ void TextFileTest::line_ends_data() {
                            << "";
     // Long texts are scanned several characters at a time: ends at every alignment.
     const QString kana = QStringLiteral("漢字かなカナ");
-    QTest::newRow("long CR LF unchanged") << (kana + "\r\n").repeated(9) << (kana + "\r\n").repeated(9);
+    QTest::newRow("long CR LF unchanged")
+        << (kana + "\r\n").repeated(9) << (kana + "\r\n").repeated(9);
     QTest::newRow("controls that are no line end")
         << QString(10, u'a') + "\t\f\v" + QString(10, u'b') + "\r\n"
         << QString(10, u'a') + "\t\f\v" + QString(10, u'b') + "\r\n";
     for (int at = 0; at < 8; ++at) {
         const QString head = QString(37 + at, u'x') + "\r\n" + kana;
         QTest::addRow("lone LF at alignment %d", at) << head + "\nz" << head + "\r\nz";
+        QTest::addRow("lone CR inside, alignment %d", at) << head + "\rz" << head + "\r\nz";
         QTest::addRow("lone CR at the end, alignment %d", at) << head + "\r" << head + "\r\n";
         QTest::addRow("CR LF across a block, alignment %d", at)
             << head + "\r\n" + kana << head + "\r\n" + kana;
