@@ -24,11 +24,10 @@ int run_identify(const QStringList& args) {
         return exit_usage;
     }
     QString text;
-    if (!read_text_file(args[1], &text)) {
+    if (!read_text_file(args[1], &text, LineEnds::CrLf)) {
         print_error(QStringLiteral("ファイルを読めません: ") + QDir::toNativeSeparators(args[1]));
         return exit_usage;
     }
-    text = normalise_line_ends(text);
     std::vector<FormatValues> formats;
     try {
         const std::unique_ptr<Database> db = Database::open(args[0]);
