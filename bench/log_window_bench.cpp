@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
 
         // The data sheet, page by page from the first row to the last, each page drawn, in
         // the window as the program starts it.
-        app.log->menus().action(QStringLiteral("menu_list"))->trigger();
+        app.log->menus().action(Command::menu_list)->trigger();
         QTableView* grid = app.log->data_sheet().dbgrid1();
         QScrollBar* bar = grid->verticalScrollBar();
         double rss_max = 0;
