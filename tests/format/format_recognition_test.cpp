@@ -8,8 +8,8 @@ using namespace tobrin;
 
 namespace {
 // "name|nameFRM|区切り0|区切り1", "-" = Null.
-FormatValues format_of(const QString& spec) {
-    const QStringList parts = spec.split(QLatin1Char('|'));
+FormatValues format_of(const QString& columns) {
+    const QStringList parts = columns.split(QLatin1Char('|'));
     const auto field = [](const QString& v) -> std::optional<QString> {
         if (v == QLatin1String("-")) return std::nullopt;
         return v;
