@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
         const int64_t bytes = write_capture(capture, options);
         if (bytes < 0) throw std::runtime_error("cannot write the capture");
         QString text;
-        if (!read_text_file(capture, &text)) throw std::runtime_error("cannot read the capture");
+        if (!read_text_file(capture, &text, LineEnds::CrLf))
+            throw std::runtime_error("cannot read the capture");
         QFile::remove(capture);
-        text = normalise_line_ends(text);
         report("format_preview_sample_mb", bytes / 1e6);
 
         // The template's formats, then the board being edited; the template's 名称.

@@ -31,9 +31,10 @@ const DateContext dates{QDate(1999, 1, 10), QDate(1999, 6, 1)};
 
 QString fixture_text(const QString& name) {
     QString text;
-    if (!read_text_file(QStringLiteral(TOBRIN_FIXTURES_DIR "/logmake/") + name, &text))
+    if (!read_text_file(QStringLiteral(TOBRIN_FIXTURES_DIR "/logmake/") + name, &text,
+                        LineEnds::CrLf))
         qFatal("fixture %s missing", qPrintable(name));
-    return normalise_line_ends(text);
+    return text;
 }
 
 // The template's own formats, then the board's, in a fresh copy of the template.
