@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/engine_error.h"
 
@@ -254,17 +255,44 @@ int compare_folded(Source a, Source b) {
     }
 }
 
-}  // namespace
-
-void fold_into(QStringView text, QString& out) {
-    out.resize(text.size());  // folding never lengthens a text
+template <class Source>
+void fold_source_into(Source source, qsizetype max_units, QString& out) {
+    out.resize(max_units);  // folding never lengthens a text
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
     qsizetype n = 0;
-    FoldCursor<Utf16Source> cursor(
-        Utf16Source(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+    FoldCursor<Source> cursor(source);
     char16_t c;
     while (cursor.next(&c)) o[n++] = c;
     out.truncate(n);
+}
+
+// Folded units that exactly one character folds to, that character being the unit
+// itself, and that no mark joins: a text holds such a unit only where it holds that very
+// character, so a word made of them is found by its bytes alone.
+struct LoneFolds {
+    std::array<bool, 0x10000> lone{};
+    LoneFolds() {
+        const FoldTable& table = fold_table();
+        std::array<uint8_t, 0x10000> sources{};
+        for (int c = 0; c < 0x10000; ++c)
+            if (!QChar::isSurrogate(c) && sources[table.units[c]] < 2) ++sources[table.units[c]];
+        for (int c = 0; c < 0x10000; ++c)
+            lone[c] = !QChar::isSurrogate(c) && sources[c] == 1 && table.units[c] == c &&
+                      !may_take_mark(c) && !is_voiced_mark(c) && !is_semi_voiced_mark(c) &&
+                      c != 0xFFFD;
+    }
+};
+
+const LoneFolds& lone_folds() {
+    static const LoneFolds table;
+    return table;
+}
+
+}  // namespace
+
+void fold_into(QStringView text, QString& out) {
+    fold_source_into(Utf16Source(reinterpret_cast<const char16_t*>(text.data()), text.size()),
+                     text.size(), out);
 }
 
 QString fold_text(const QString& text) {
@@ -340,6 +368,55 @@ int instr(int start, const QString& haystack, const QString& needle, CompareMode
         position += consumed;
     }
     return static_cast<int>(unit_start + 1);
+}
+
+WordFinder::WordFinder(const QString& word, CompareMode mode)
+    : m_mode(mode), m_word(mode == CompareMode::Text ? fold_text(word) : word) {
+    // A surrogate or U+FFFD in the word could stand for bytes that are not its own.
+    const LoneFolds& folds = lone_folds();
+    m_by_bytes = true;
+    for (QChar c : m_word)
+        if (mode == CompareMode::Text ? !folds.lone[c.unicode()]
+                                      : c.isSurrogate() || c.unicode() == 0xFFFD)
+            m_by_bytes = false;
+    m_bytes = m_word.toStdString();
+    // Horspool: on a mismatch the window moves by how far the byte under its last position
+    // lies from the end of the word.
+    const size_t n = m_bytes.size();
+    const uint8_t whole = static_cast<uint8_t>(std::min<size_t>(n, 255));
+    m_skip.fill(whole == 0 ? 1 : whole);
+    for (size_t i = 0; i + 1 < n; ++i)
+        m_skip[static_cast<uint8_t>(m_bytes[i])] =
+            static_cast<uint8_t>(std::min<size_t>(n - 1 - i, whole));
+}
+
+bool WordFinder::bytes_found(const char* text, qsizetype bytes) const {
+    const qsizetype n = static_cast<qsizetype>(m_bytes.size());
+    if (n == 0) return true;
+    if (n > bytes) return false;
+    const char* word = m_bytes.data();
+    const uint8_t last = static_cast<uint8_t>(word[n - 1]);
+    for (qsizetype at = 0; at <= bytes - n;) {
+        const uint8_t b = static_cast<uint8_t>(text[at + n - 1]);
+        if (b == last && std::memcmp(text + at, word, static_cast<size_t>(n - 1)) == 0) return true;
+        at += m_skip[b];
+    }
+    return false;
+}
+
+bool WordFinder::found_in(QStringView text) const {
+    if (m_mode == CompareMode::Binary) return text.indexOf(m_word, 0, Qt::CaseSensitive) >= 0;
+    thread_local QString folded;
+    fold_into(text, folded);
+    return folded.indexOf(m_word, 0, Qt::CaseSensitive) >= 0;
+}
+
+bool WordFinder::found_in_utf8(const char* text, qsizetype bytes) const {
+    if (m_by_bytes) return bytes_found(text, bytes);
+    if (m_mode == CompareMode::Binary) return found_in(QString::fromUtf8(text, bytes));
+    thread_local QString folded;
+    fold_source_into(Utf8Source(reinterpret_cast<const uint8_t*>(text), bytes), bytes, folded);
+    return folded.indexOf(m_word, 0, Qt::CaseSensitive) >= 0;
 }
 
 }  // namespace tobrin

@@ -4,6 +4,8 @@
 // paths, keys and captions go through the one folding function.
 #include <QString>
 #include <QStringView>
+#include <array>
+#include <string>
 
 namespace tobrin {
 
@@ -30,5 +32,30 @@ enum class CompareMode { Binary, Text };
 // EngineError 5, as the old run time did.
 int instr(int start, const QString& haystack, const QString& needle,
           CompareMode mode = CompareMode::Binary);
+
+// A word looked for in many texts, prepared once: found_in gives InStr(1, text, word, mode)
+// > 0. The search marking asks it of fields of a million messages, most of them as SQLite
+// holds them (UTF-8), so those are searched without converting them.
+class WordFinder {
+  public:
+    WordFinder(const QString& word, CompareMode mode);
+
+    bool found_in(QStringView text) const;
+    // The same on UTF-8 bytes; a byte that is not well-formed UTF-8 counts as U+FFFD.
+    bool found_in_utf8(const char* text, qsizetype bytes) const;
+
+    // Whether the word is looked for as its bytes: binary comparison, or a word none of
+    // whose characters text comparison joins with another (most kanji).
+    bool by_bytes() const { return m_by_bytes; }
+
+  private:
+    bool bytes_found(const char* text, qsizetype bytes) const;
+
+    CompareMode m_mode;
+    QString m_word;       // folded under text comparison
+    std::string m_bytes;  // its UTF-8, searched for when m_by_bytes
+    bool m_by_bytes = false;
+    std::array<uint8_t, 256> m_skip{};  // Horspool shifts over m_bytes
+};
 
 }  // namespace tobrin

@@ -24,6 +24,9 @@ class TextCompareTest : public QObject {
     void instr_data();
     void instr();
     void instr_start_below_one_is_an_error();
+    void word_finder_data();
+    void word_finder();
+    void word_finder_agrees_with_instr_on_random_texts();
 };
 
 void TextCompareTest::equality_data() {
@@ -277,6 +280,68 @@ void TextCompareTest::instr_start_below_one_is_an_error() {
         QFAIL("no error raised");
     } catch (const EngineError& e) {
         QCOMPARE(e.number(), error_number::invalid_argument);
+    }
+}
+
+void TextCompareTest::word_finder_data() {
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<CompareMode>("mode");
+    QTest::addColumn<bool>("by_bytes");
+    const auto B = CompareMode::Binary;
+    const auto T = CompareMode::Text;
+    QTest::newRow("kanji stand for themselves") << "落雷" << T << true;
+    QTest::newRow("letters have other widths and cases") << "abc" << T << false;
+    QTest::newRow("digits have full-width forms") << "落1" << T << false;
+    QTest::newRow("kana have other forms") << "落か" << T << false;
+    QTest::newRow("binary is always bytes") << "abcか" << B << true;
+    QTest::newRow("a replacement character is not its bytes") << "\uFFFD" << B << false;
+}
+
+// A word's verdict does not depend on which way the finder looks for it.
+void TextCompareTest::word_finder() {
+    QFETCH(QString, word);
+    QFETCH(CompareMode, mode);
+    QFETCH(bool, by_bytes);
+    const WordFinder finder(word, mode);
+    QCOMPARE(finder.by_bytes(), by_bytes);
+    const QString text = QStringLiteral("前置き") + word + QStringLiteral("後");
+    const QByteArray utf8 = text.toUtf8();
+    QVERIFY(finder.found_in(text));
+    QVERIFY(finder.found_in_utf8(utf8.constData(), utf8.size()));
+    QVERIFY(!finder.found_in_utf8(utf8.constData(), 9));
+}
+
+// Texts drawn from characters that fold into one another (and bytes that are no UTF-8):
+// the finder answers as InStr does, on QStrings and on UTF-8 bytes alike.
+void TextCompareTest::word_finder_agrees_with_instr_on_random_texts() {
+    const QString alphabet = QString::fromUtf16(u"aAａＡbB落雷かカｶﾞガ ゛\u3000ーｰ1１\u3099ﾊﾟパ");
+    QRandomGenerator random(12);
+    auto draw = [&](int max) {
+        QString s;
+        const int n = random.bounded(max + 1);
+        for (int i = 0; i < n; ++i) s += alphabet[random.bounded(int(alphabet.size()))];
+        return s;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const QString word = draw(3);
+        const QString text = draw(12);
+        for (CompareMode mode : {CompareMode::Binary, CompareMode::Text}) {
+            const WordFinder finder(word, mode);
+            const bool expected = tobrin::instr(1, text, word, mode) > 0;
+            QByteArray utf8 = text.toUtf8();
+            if (!finder.found_in(text) != !expected ||
+                finder.found_in_utf8(utf8.constData(), utf8.size()) != expected)
+                QFAIL(qPrintable(QStringLiteral("word '%1' in '%2'").arg(word, text)));
+            // A stray byte cuts the text into two; the word is not found across it.
+            const qsizetype half = utf8.size() / 2;
+            utf8.insert(half, char(0xFF));
+            const QString left = QString::fromUtf8(utf8.left(half));
+            const QString right = QString::fromUtf8(utf8.mid(half + 1));
+            const bool across = tobrin::instr(1, left + QChar(0xFFFD) + right, word, mode) > 0;
+            if (finder.found_in_utf8(utf8.constData(), utf8.size()) != across)
+                QFAIL(qPrintable(
+                    QStringLiteral("word '%1' in '%2' with a stray byte").arg(word, text)));
+        }
     }
 }
 

@@ -55,6 +55,8 @@ class Database {
 
   private:
     friend class Transaction;
+    friend class RowScan;
+    friend class FieldWriter;
     const std::shared_ptr<storage::Connection>& shared_connection() const;
 
     struct State;

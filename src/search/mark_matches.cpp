@@ -1,0 +1,55 @@
+#include "search/mark_matches.h"
+
+#include "platform/progress.h"
+#include "platform/storage/database.h"
+#include "platform/storage/row_scan.h"
+#include "platform/storage/transaction.h"
+#include "search/term_matcher.h"
+
+namespace tobrin {
+
+namespace {
+
+const QString log_table = QStringLiteral("ログ");
+const QString flg_field = QStringLiteral("Flg");
+constexpr int sqlite_integer = 1;  // SQLite's type code of an integer column
+
+}  // namespace
+
+MarkResult mark_matches(Database& db, Progress& progress, const std::vector<SearchTerm>& terms,
+                        bool and_mode, bool or_mode, bool case_sensitive) {
+    MarkResult result;
+    const TermMatcher matcher(terms, and_mode, or_mode, case_sensitive);
+    Transaction transaction(db, OnExit::Commit);
+    // The verdicts that change Flg are written after the pass, so the pass never reads a
+    // row that was written while it ran.
+    std::vector<int64_t> set_true, set_false;
+    {
+        const int flg_column = static_cast<int>(matcher.fields().size());
+        RowScan scan(db, log_table, matcher.fields() + QStringList{flg_field});
+        bool has_row = scan.next();
+        while (has_row) {
+            const bool verdict = matcher.verdict(scan);
+            const storage::StoredColumn flg = scan.stored(flg_column);
+            if ((flg.type == sqlite_integer && flg.whole != 0) != verdict)
+                (verdict ? set_true : set_false).push_back(scan.row_id());
+            ++result.examined;
+            has_row = scan.next();
+            // The position of the next message, -1 after the last, as a record set's
+            // AbsolutePosition reads after MoveNext.
+            progress.dsp_ProgressBar(has_row ? result.examined : -1, 0);
+            if (progress.stop_flag()) {
+                progress.clear_stop_flag();
+                result.stopped = has_row;
+                break;
+            }
+        }
+    }
+    FieldWriter writer(db, log_table, flg_field);
+    for (int64_t id : set_true) result.written += writer.write(id, true) ? 1 : 0;
+    for (int64_t id : set_false) result.written += writer.write(id, false) ? 1 : 0;
+    transaction.commit();
+    return result;
+}
+
+}  // namespace tobrin
