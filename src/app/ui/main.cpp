@@ -10,6 +10,7 @@
 #include "format/ui/set_format_window.h"
 #include "logwin/ui/log_window.h"
 #include "platform/paths.h"
+#include "search/ui/search_commands.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     main_window.load();
     tobrin::LogWindow* log = tobrin::show_log_window(main_window);
     tobrin::install_format_editor(*log);
+    tobrin::install_search_commands(*log);
     main_window.show();
     starting = false;
     return app.exec();

@@ -1,7 +1,6 @@
 #include "logwin/ui/sort_commands.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QRadioButton>
 
 #include "db/log_session.h"
@@ -10,21 +9,9 @@
 #include "logwin/ui/log_window.h"
 #include "logwin/ui/record_view.h"
 #include "platform/engine_error.h"
+#include "platform/ui/wait_cursor.h"
 
 namespace tobrin {
-
-namespace {
-
-// The hourglass for a scope.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-}  // namespace
 
 SortCommands::SortCommands(LogWindow& window) : QObject(&window), m_window(window) {
     connect(&window.record_view(), &RecordView::option2_clicked, this, &SortCommands::sort_by_key);
