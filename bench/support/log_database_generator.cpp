@@ -125,6 +125,9 @@ GeneratedMessage generated_message(int64_t index, const LogDatabaseShape& shape)
             line = 0;
         }
     }
+    // One message in a hundred tells of a lightning strike: words the search benchmark
+    // finds in 1 % of the bodies (chosen by index, so the other messages stay as they were).
+    if (index % 100 == 0) body.insert(0, "落雷でモデムが壊れました。");
     m.body = std::move(body);
     return m;
 }

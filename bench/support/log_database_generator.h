@@ -1,7 +1,8 @@
 #pragma once
 // Generated log databases for the benchmarks: copies of the built template filled with
 // realistic messages (Japanese subjects and bodies of about 500 bytes, posters, senders,
-// several boards, dates not in row order), made once per scratch folder and reused.
+// several boards, dates not in row order), made once per scratch folder and reused. The
+// body of every hundredth message (index 100, 200, …) begins "落雷でモデムが壊れました。".
 #include <QString>
 #include <cstdint>
 #include <string>

@@ -38,6 +38,7 @@ void SearchCommands::menu_kenskau_click() {
 }
 
 void SearchCommands::run_command(int code) {
+    if (m_running) return;  // a press while the search runs (the dialog stays usable)
     switch (code) {
         case search_command::search:
             run_search_click();

@@ -1,0 +1,154 @@
+// Searching a database of 1,000,000 messages, against the sqlite3 shell's
+// SELECT count(*) FROM "ログ" WHERE instr("内容", '落雷') > 0 on the same file in the same run:
+//   search_1m_ratio       the first "AND" search of 落雷 over 内容 with text comparison
+//                         (found in 1 % of the messages) from the dialog's 検索開始 until the
+//                         displayed set shows its first record, Flg written for the matches
+//                         (goal ≤ 1.5);
+//   search_repeat_ratio   the same search again, nothing to write (goal ≤ 1.2);
+//   cli_search_1m_ratio   tobrin-cli search DB --body 落雷 (goal ≤ 1.3);
+//   search_1m_kana_ratio  a first search of もでむ, which text comparison folds (モデム),
+//                         found in the same messages (no goal: the cost of folding).
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <memory>
+#include <stdexcept>
+
+#include "app/app_state.h"
+#include "app/ui/main_window.h"
+#include "logwin/ui/log_menus.h"
+#include "logwin/ui/log_window.h"
+#include "logwin/ui/record_view.h"
+#include "search/ui/search_commands.h"
+#include "support/bench_util.h"
+#include "support/log_database_generator.h"
+
+using namespace tobrin;
+using namespace tobrin::bench;
+
+namespace {
+
+constexpr int runs = 3;
+const QString word = QStringLiteral("落雷");
+const QString kana_word = QStringLiteral("もでむ");
+constexpr int64_t expected_matches = 10'000;
+
+void exec_sql(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string message = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        throw std::runtime_error(message);
+    }
+    sqlite3_close(db);
+}
+
+double process_seconds(const QString& program, const QStringList& args) {
+    return best_of(runs, [&] {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(program, args);
+        if (!process.waitForFinished(-1) || process.exitCode() != 0)
+            throw std::runtime_error(program.toStdString() + " failed");
+    });
+}
+
+// The application over an application folder whose data/log.mdb is the given file.
+struct RunningApp {
+    AppState state;
+    std::unique_ptr<MainWindow> main;
+    LogWindow* log = nullptr;
+    SearchCommands* search = nullptr;
+
+    RunningApp(const QString& scratch, const QString& database) {
+        const QString folder = QDir(scratch).filePath(QStringLiteral("search_app"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder + QStringLiteral("/data"));
+        QDir().mkpath(folder + QStringLiteral("/loghld"));
+        QFile::copy(QStringLiteral(TOBRIN_TEMPLATE_PATH), folder + QStringLiteral("/Log.org"));
+        const QString target = folder + QStringLiteral("/data/log.mdb");
+        if (::link(QFile::encodeName(database).constData(),
+                   QFile::encodeName(target).constData()) != 0)
+            throw std::runtime_error("cannot link the database");
+        qputenv("TOBRIN_HOME", QFile::encodeName(folder));
+        auto store = std::make_unique<QSettings>(folder + QStringLiteral("/store.ini"),
+                                                 QSettings::IniFormat);
+        main = std::make_unique<MainWindow>(state, std::move(store), folder + QDir::separator());
+        main->load();
+        log = show_log_window(*main);
+        install_search_commands(*log);
+        search = log->findChild<SearchCommands*>();
+        main->show();
+        log->menus().action(Command::menu_kenskau)->trigger();
+    }
+
+    // From the press of 検索開始 until the counter and the record view show the first
+    // record of the result.
+    double search_seconds(const QString& text) {
+        search->dialog()->text1(0)->setText(text);
+        QElapsedTimer timer;
+        timer.start();
+        search->dialog()->sscommand1()->click();
+        log->repaint();
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        const QString expected = QStringLiteral("1/%1").arg(expected_matches);
+        if (log->record_view().count_text()->text() != expected)
+            throw std::runtime_error("unexpected result: " +
+                                     log->record_view().count_text()->text().toStdString());
+        return seconds;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const QString folder = scratch_folder(argc, argv);
+    const QString generated = generated_log_database(folder);
+    // The searches write Flg: they work on a copy of the generated file.
+    const QString path = QDir(folder).filePath(QStringLiteral("search_1m.mdb"));
+    if (!QFile::exists(path) && !QFile::copy(generated, path))
+        throw std::runtime_error("cannot copy the generated database");
+    exec_sql(path, "UPDATE \"ログ\" SET \"Flg\" = 0 WHERE \"Flg\" <> 0");
+
+    const double shell = process_seconds(
+        QStringLiteral("sqlite3"),
+        {path, QStringLiteral("SELECT count(*) FROM \"ログ\" WHERE instr(\"内容\", '%1') > 0")
+                   .arg(word)});
+
+    RunningApp app(folder, path);
+    double first = 1e9, repeat = 1e9, kana = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        exec_sql(path, "UPDATE \"ログ\" SET \"Flg\" = 0 WHERE \"Flg\" <> 0");
+        first = std::min(first, app.search_seconds(word));
+        repeat = std::min(repeat, app.search_seconds(word));
+    }
+    for (int i = 0; i < runs; ++i) {
+        exec_sql(path, "UPDATE \"ログ\" SET \"Flg\" = 0 WHERE \"Flg\" <> 0");
+        kana = std::min(kana, app.search_seconds(kana_word));
+    }
+    const double cli =
+        process_seconds(QStringLiteral(TOBRIN_CLI_PATH),
+                        {QStringLiteral("search"), path, QStringLiteral("--body"), word});
+
+    report("search_1m_s", first);
+    report("search_repeat_s", repeat);
+    report("cli_search_1m_s", cli);
+    report("search_1m_kana_s", kana);
+    report("shell_instr_1m_s", shell);
+    report("search_1m_ratio", first / shell);
+    report("search_repeat_ratio", repeat / shell);
+    report("cli_search_1m_ratio", cli / shell);
+    report("search_1m_kana_ratio", kana / shell);
+    return 0;
+}
