@@ -1,0 +1,101 @@
+#include "search/result_list.h"
+
+#include "platform/progress.h"
+#include "platform/storage/recordset.h"
+#include "platform/value_text.h"
+
+namespace tobrin {
+
+namespace {
+
+constexpr int listed_item_count = 7;  // items 0..6 name fields; item 7 holds the separator
+constexpr int separator_item = 7;
+
+const QString crlf = QStringLiteral("\r\n");
+
+bool has_field(const Recordset& set, const QString& name) {
+    for (const FieldInfo& field : set.fields())
+        if (field.name.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+const QString& result_list_header() {
+    static const QString header = QStringLiteral(
+        "検索結果一覧\r\n"
+        "\r\n"
+        "「現在の表示内容を、登録することができます。初期画面にもどりＬＯＧ\r\n"
+        "　作成を押してください｡（上記名称でフォーマットを登録しています。）\r\n"
+        "　上記名称以外で登録したい場合は、上記名称を変更し、新しいフォーマ\r\n"
+        "　ットを作成してください。\r\n"
+        "\r\n");
+    return header;
+}
+
+std::vector<ResultListItem> result_list_items(const OptionRec& options) {
+    struct Keyed {
+        int key;
+        const ItemOption* item;
+    };
+    std::vector<Keyed> keyed;
+    for (int i = 0; i < listed_item_count; ++i) {
+        const ItemOption& item = options.items[i];
+        if (item.show_name != 0 || item.show_item != 0)
+            keyed.push_back({item.disp_order + 1, &item});
+    }
+    // The exchange sort the list has always used: which of two equal keys comes first is
+    // what these swaps leave, so it is kept rather than a stable sort.
+    for (size_t p = 0; p + 1 < keyed.size(); ++p)
+        for (size_t q = p + 1; q < keyed.size(); ++q)
+            if (keyed[q].key < keyed[p].key) std::swap(keyed[p], keyed[q]);
+
+    std::vector<ResultListItem> items;
+    for (const Keyed& k : keyed) {
+        if (k.item->field_name.isEmpty() || k.key <= 0) continue;
+        items.push_back({k.item->field_name, k.item->disp_name, k.item->show_name != 0,
+                         k.item->show_item != 0});
+    }
+    return items;
+}
+
+ResultListWriter::ResultListWriter(const OptionRec& options, const Recordset& set)
+    : m_separator(options.items[separator_item].disp_name) {
+    for (const ResultListItem& item : result_list_items(options)) {
+        // A field name typed into the options that the table lacks would stop the list
+        // with an engine error at its first record; its value is written as nothing.
+        const bool value = item.show_value && has_field(set, item.field_name);
+        m_items.push_back(
+            {item.show_label ? item.label : QString(), value ? item.field_name : QString()});
+    }
+}
+
+void ResultListWriter::append_block(QString& out, const Recordset& record) const {
+    out += m_separator;
+    out += crlf;
+    for (const Item& item : m_items) {
+        out += item.label;
+        if (!item.field.isEmpty()) out += value_text(record.value(item.field));
+        out += crlf;
+    }
+}
+
+QString result_list_text(Recordset& set, const OptionRec& options, Progress* progress) {
+    const ResultListWriter writer(options, set);
+    QString text = result_list_header();
+    if (set.record_count() > 0) {
+        for (set.move_first(); !set.eof(); set.move_next()) {
+            // The position counted from 1, so the panel reaches its total at the last record.
+            if (progress) progress->dsp_ProgressBar(set.absolute_position() + 1, 0);
+            writer.append_block(text, set);
+            if (progress && progress->stop_flag()) {
+                progress->clear_stop_flag();
+                break;
+            }
+        }
+    }
+    writer.append_end(text);
+    return text;
+}
+
+}  // namespace tobrin
