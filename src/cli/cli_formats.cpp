@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli/cli_command.h"
+#include "db/log_schema.h"
 #include "format/format_file.h"
 #include "platform/engine_error.h"
 #include "platform/storage/database.h"
@@ -60,7 +61,7 @@ int run_import(const QString& database, const QString& file) {
     try {
         const std::unique_ptr<Database> db = Database::open(database);
         const FormatFileContent content =
-            read_format_file(bytes, db->fields(QStringLiteral("format")));
+            read_format_file(bytes, db->fields(log_schema::format_table));
         if (!content.error.isEmpty()) {
             print_error(QDir::toNativeSeparators(file) + QStringLiteral(": ") + content.error);
             return exit_usage;

@@ -10,6 +10,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/error_stream_prompts.h"
+#include "db/log_schema.h"
 #include "logmake/log_creation_commands.h"
 #include "logmake/progress_steps.h"
 #include "platform/engine_error.h"
@@ -150,9 +151,9 @@ int run_import(const QStringList& args) {
     try {
         const std::unique_ptr<Database> db = Database::open(parsed->database);
         const std::unique_ptr<Recordset> format_rs =
-            db->open_recordset(QStringLiteral("format"), RecordsetType::Dynaset);
+            db->open_recordset(log_schema::format_table, RecordsetType::Dynaset);
         const std::unique_ptr<Recordset> name_rs =
-            db->open_recordset(QStringLiteral("名称"), RecordsetType::Dynaset);
+            db->open_recordset(log_schema::name_table, RecordsetType::Dynaset);
         db->use_rollback_journal();
         LogCreationContext context{*db, *format_rs, *name_rs, prompts, progress, today};
         std::signal(SIGINT, on_interrupt);

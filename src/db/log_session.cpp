@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "db/log_schema.h"
 #include "platform/engine_error.h"
 #include "platform/prompts.h"
 #include "platform/storage/transaction.h"
@@ -9,9 +10,9 @@
 
 namespace tobrin {
 
-namespace {
+using namespace log_schema;
 
-const QString log_table = QStringLiteral("ログ");
+namespace {
 
 bool has_field(const std::vector<FieldInfo>& fields, const QString& name) {
     for (const FieldInfo& field : fields)
@@ -42,9 +43,8 @@ OpenResult failure(const EngineError& error, const QString& path) {
 // The two indexes a log table is given when it has none, made together or not at all.
 void create_log_indexes(Database& db) {
     Transaction transaction(db, OnExit::Rollback);
-    db.create_index(log_table, IndexInfo{QStringLiteral("ID"), {QStringLiteral("ID")}, true, true});
-    db.create_index(log_table,
-                    IndexInfo{QStringLiteral("投稿日"), {QStringLiteral("投稿日")}, false, false});
+    db.create_index(log_table, IndexInfo{index_id, {field_id}, true, true});
+    db.create_index(log_table, IndexInfo{index_date, {field_date}, false, false});
     transaction.commit();
 }
 
@@ -56,12 +56,12 @@ OpenResult LogSession::open(const QString& path) {
         std::unique_ptr<Database> db = Database::open(path);
         // Everything that decides whether this is a log database is read before anything
         // is written, so a foreign file is left exactly as it was.
-        if (!has_field(db->fields(log_table), QStringLiteral("BBS"))) {
+        if (!has_field(db->fields(log_table), field_board)) {
             result.outcome = OpenOutcome::NotLogDatabase;
             return result;
         }
-        std::unique_ptr<Recordset> formats = db->open_recordset(QStringLiteral("format"));
-        std::unique_ptr<Recordset> names = db->open_recordset(QStringLiteral("名称"));
+        std::unique_ptr<Recordset> formats = db->open_recordset(format_table);
+        std::unique_ptr<Recordset> names = db->open_recordset(name_table);
         db->use_rollback_journal();
         if (db->indexes(log_table).empty()) {
             create_log_indexes(*db);
@@ -115,10 +115,10 @@ QStringList LogSession::reload_format_names() {
     if (!log_db) return names;
     try {
         if (format_rs) format_rs->close();
-        format_rs = log_db->open_recordset(QStringLiteral("format"));
+        format_rs = log_db->open_recordset(format_table);
         if (format_rs->record_count() > 0) format_rs->move_first();
         while (!format_rs->eof()) {
-            const Value name = format_rs->value(QStringLiteral("name"));
+            const Value name = format_rs->value(format_name);
             names << (name.isNull() ? QStringLiteral(" ") : name.toString());
             format_rs->move_next();
         }

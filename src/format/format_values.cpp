@@ -1,5 +1,6 @@
 #include "format/format_values.h"
 
+#include "db/log_schema.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
 
@@ -45,8 +46,8 @@ QString format_column_name(int column) {
     if (column == 0) return QStringLiteral("name");
     if (column == 1) return QStringLiteral("nameFRM");
     if (column == 2) return QStringLiteral("adress");
-    if (column < 11) return format_delimiter_field(column - 3);
-    return format_name_field(column - 10);
+    if (column < 11) return log_schema::format_delimiter(column - 3);
+    return log_schema::format_piece_name(column - 10);
 }
 
 FormatValues read_format_values(const Recordset& format_rs) {
@@ -55,9 +56,9 @@ FormatValues read_format_values(const Recordset& format_rs) {
     values.name_frm = optional_text(format_rs.value(format_column_name(1)));
     values.adress = optional_text(format_rs.value(format_column_name(2)));
     for (int k = 0; k < 8; ++k)
-        values.delimiters[k] = optional_text(format_rs.value(format_delimiter_field(k)));
+        values.delimiters[k] = optional_text(format_rs.value(log_schema::format_delimiter(k)));
     for (int k = 0; k < 7; ++k)
-        values.names[k] = optional_number(format_rs.value(format_name_field(k + 1)));
+        values.names[k] = optional_number(format_rs.value(log_schema::format_piece_name(k + 1)));
     return values;
 }
 
@@ -66,9 +67,9 @@ void write_format_values(Recordset& format_rs, const FormatValues& values) {
     format_rs.set_value(format_column_name(1), stored(values.name_frm));
     format_rs.set_value(format_column_name(2), stored(values.adress));
     for (int k = 0; k < 8; ++k)
-        format_rs.set_value(format_delimiter_field(k), stored(values.delimiters[k]));
+        format_rs.set_value(log_schema::format_delimiter(k), stored(values.delimiters[k]));
     for (int k = 0; k < 7; ++k)
-        format_rs.set_value(format_name_field(k + 1), stored(values.names[k]));
+        format_rs.set_value(log_schema::format_piece_name(k + 1), stored(values.names[k]));
 }
 
 std::vector<FormatValues> read_all_formats(Database& db) {

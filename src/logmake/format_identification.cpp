@@ -1,5 +1,6 @@
 #include "logmake/format_identification.h"
 
+#include "db/log_schema.h"
 #include "platform/storage/recordset.h"
 
 namespace tobrin {
@@ -16,9 +17,6 @@ bool greater_than_blank(const QString& s) { return QString::compare(s, QStringLi
 // The banner of a board usually stands in its last lines: the last 101 characters.
 constexpr qsizetype tail_window = 100;
 }  // namespace
-
-QString format_delimiter_field(int n) { return QStringLiteral("区切り%1").arg(n); }
-QString format_name_field(int n) { return QStringLiteral("名称%1").arg(n); }
 
 QString expand_delimiter(const QString& delimiter) {
     return delimiter == QLatin1String("{ENTER}") ? QStringLiteral("\r") : delimiter;
@@ -64,17 +62,17 @@ Identification identify(const IdentifyingTexts& format, const QString& text,
 }
 
 IdentifyingTexts identifying_texts(const Recordset& format_rs) {
-    return {text_value(format_rs, QStringLiteral("name")),
-            text_value(format_rs, QStringLiteral("nameFRM")),
-            text_value(format_rs, format_delimiter_field(0)),
-            text_value(format_rs, format_delimiter_field(1))};
+    return {text_value(format_rs, log_schema::format_name),
+            text_value(format_rs, log_schema::format_name_frm),
+            text_value(format_rs, log_schema::format_delimiter(0)),
+            text_value(format_rs, log_schema::format_delimiter(1))};
 }
 
 int find_format(Recordset& format_rs, const QString& text, const QString& first_line) {
     if (format_rs.record_count() == 0) return -1;
     for (format_rs.move_first(); !format_rs.eof(); format_rs.move_next()) {
         if (identify(identifying_texts(format_rs), text, first_line).matched())
-            return static_cast<int>(format_rs.value(QStringLiteral("ID")).toLongLong());
+            return static_cast<int>(format_rs.value(log_schema::format_id).toLongLong());
     }
     return -1;
 }

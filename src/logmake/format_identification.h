@@ -8,10 +8,6 @@ namespace tobrin {
 
 class Recordset;
 
-// The fields of table format that the log creation reads.
-QString format_delimiter_field(int n);  // "区切り0" … "区切り7"
-QString format_name_field(int n);       // "名称1" … "名称7"
-
 // A delimiter as it is searched for: the exact text "{ENTER}" stands for a carriage return.
 QString expand_delimiter(const QString& delimiter);
 

@@ -1,5 +1,6 @@
 #include "logmake/log_parser.h"
 
+#include "db/log_schema.h"
 #include "logmake/format_identification.h"
 #include "logmake/log_cutting.h"
 #include "logmake/piece_table_building.h"
@@ -14,8 +15,6 @@
 namespace tobrin {
 
 namespace {
-const QString table_log = QStringLiteral("ログ");
-const QString index_date = QStringLiteral("投稿日");
 const QString rule = QString(24, QChar(0xFF0D));  // full-width hyphen-minus
 constexpr QChar cr = QLatin1Char('\r');
 
@@ -27,8 +26,9 @@ QString text_value(const Recordset& rs, const QString& field) {
 // The piece table of the matched format (the current record of format_rs).
 PieceTable piece_table_of(const Recordset& format_rs, Recordset& name_rs, Prompts& prompts) {
     return build_piece_table(read_format_layout(format_rs), [&](qint64 name_id) {
-        if (name_rs.find_first(QStringLiteral(" id = ") + QString::number(name_id)))
-            return text_value(name_rs, QStringLiteral("名称"));
+        if (name_rs.find_first(log_schema::name_id + QStringLiteral(" = ") +
+                               QString::number(name_id)))
+            return text_value(name_rs, log_schema::name_text);
         prompts.message_box(make_log_text::no_name);
         return QString();
     });
@@ -89,12 +89,12 @@ MakeLogResult make_log(const std::optional<QString>& text, Database& log_db, Rec
         const int fid = find_format(format_rs, *text, text->left(first_cr));
         if (fid == -1) return not_started(prompts, make_log_text::no_format);
         // An empty 区切り1 is found everywhere and the cutting would never advance.
-        if (text_value(format_rs, format_delimiter_field(1)).isEmpty())
+        if (text_value(format_rs, log_schema::format_delimiter(1)).isEmpty())
             return not_started(prompts, make_log_text::empty_first_delimiter);
         result.format_id = fid;
 
-        log_table = log_db.open_recordset(table_log, RecordsetType::Table);
-        log_table->set_index(index_date);
+        log_table = log_db.open_recordset(log_schema::log_table, RecordsetType::Table);
+        log_table->set_index(log_schema::index_date);
         progress.dsp_ProgressBar(progress_code::open, text->size());
         progress_open = true;
         table = piece_table_of(format_rs, name_rs, prompts);

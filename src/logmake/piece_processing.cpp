@@ -1,10 +1,13 @@
 #include "logmake/piece_processing.h"
 
+#include "db/log_schema.h"
 #include "platform/criteria.h"
 #include "platform/dates.h"
 #include "platform/engine_error.h"
 
 namespace tobrin {
+
+using namespace log_schema;
 
 namespace {
 bool is_blank(QChar c) { return c.unicode() <= 0x20 || c.unicode() == 0x3000; }

@@ -6,12 +6,6 @@
 
 namespace tobrin {
 
-// The fields whose pieces are normalised (names compared exactly).
-inline const QString field_date = QStringLiteral("投稿日");
-inline const QString field_subject = QStringLiteral("題名");
-inline const QString field_poster = QStringLiteral("投稿者");
-inline const QString field_number = QStringLiteral("番号");
-
 constexpr int piece_slots = 7;
 
 struct PieceSlot {

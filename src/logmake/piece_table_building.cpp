@@ -1,5 +1,6 @@
 #include "logmake/piece_table_building.h"
 
+#include "db/log_schema.h"
 #include "logmake/format_identification.h"
 #include "platform/storage/recordset.h"
 
@@ -11,11 +12,12 @@ FormatLayout read_format_layout(const Recordset& format_rs) {
         return v.isNull() ? QString() : v.toString();
     };
     FormatLayout layout;
-    layout.start_marker = text(format_delimiter_field(0));
+    layout.start_marker = text(log_schema::format_delimiter(0));
     for (int k = 0; k < piece_slots; ++k) {
-        layout.delimiters[k] = text(format_delimiter_field(k + 1));
+        layout.delimiters[k] = text(log_schema::format_delimiter(k + 1));
         bool ok = false;
-        const qint64 name_id = format_rs.value(format_name_field(k + 1)).toLongLong(&ok);
+        const qint64 name_id =
+            format_rs.value(log_schema::format_piece_name(k + 1)).toLongLong(&ok);
         if (ok) layout.names[k] = name_id;
     }
     return layout;

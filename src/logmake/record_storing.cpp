@@ -1,5 +1,6 @@
 #include "logmake/record_storing.h"
 
+#include "db/log_schema.h"
 #include "platform/cp932.h"
 #include "platform/dates.h"
 #include "platform/engine_error.h"
@@ -8,8 +9,9 @@
 
 namespace tobrin {
 
+using namespace log_schema;
+
 namespace {
-const QString field_board = QStringLiteral("BBS");
 
 // A date text that carries its year ("yyyy/..."), as the normalised keys do, converted here:
 // the engine would convert it the same way but look up today's date (for texts without a

@@ -4,9 +4,11 @@
 
 #include <QtTest>
 
+#include "db/log_schema.h"
 #include "platform/engine_error.h"
 
 using namespace tobrin;
+using namespace tobrin::log_schema;
 
 namespace {
 const DateContext run_dates{QDate(1999, 1, 10), QDate(1999, 6, 1)};
@@ -56,7 +58,7 @@ class PieceProcessingTest : public QObject {
         QTest::newRow("four-digit year after the base day") << "2005/03/04 1:02:03"
                                                             << "2004/03/04 1:2:03";
         QTest::newRow("a three-digit year is written with four digits") << "0999/12/31 23:59:59"
-                                                                       << "0999/12/31 23:59:59";
+                                                                        << "0999/12/31 23:59:59";
     }
     void dates() {
         QFETCH(QString, piece);
