@@ -81,10 +81,12 @@ void process_piece(QString& piece, const QString& field, DupKeys& keys, const Da
         piece = normalise_date(piece, dates);
         keys.date = piece;
     } else if (field == field_subject) {
-        piece = quote_criteria(piece);
+        // Subject and poster are stored and compared as values: their apostrophes stay
+        // as captured (doubling them is for criteria texts only).
+        piece = before_line_end(piece);
         keys.subject = piece;
     } else if (field == field_poster) {
-        piece = quote_criteria(piece);
+        piece = before_line_end(piece);
         keys.poster = piece;
     } else if (field == field_number) {
         if (piece.startsWith(QLatin1Char('#'))) piece.remove(0, 1);

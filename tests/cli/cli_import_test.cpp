@@ -114,9 +114,9 @@ class CliImportTest : public QObject {
                     at(1998, 4, 1, 12, 34), "ATZ で初期化します。\r\nよろしく。");
         compare_row(rows[1], ids.alpha, "0002", "Re: モデムの設定", "鈴木", QVariant(),
                     at(1998, 4, 2, 9, 5), "ありがとうございます。");
-        compare_row(rows[2], ids.gamma, "001", "it''s Christmas", "suzuki", QVariant(),
+        compare_row(rows[2], ids.gamma, "001", "it's Christmas", "suzuki", QVariant(),
                     at(1998, 12, 25, 23, 59, 59), "メリークリスマス");
-        compare_row(rows[3], ids.gamma, "002", "新年", "O''Brien", QVariant(), at(1999, 1, 1),
+        compare_row(rows[3], ids.gamma, "002", "新年", "O'Brien", QVariant(), at(1999, 1, 1),
                     "Happy new year\r\nThank you for using GAMMA BBS");
         compare_row(rows[4], ids.beta, "00012", "ご挨拶", "山田太郎", QVariant("ABC12345"),
                     at(1997, 7, 1, 9, 5), "はじめまして。\r\n山田です。");

@@ -73,7 +73,7 @@ class MakeLogTest : public QObject {
         QCOMPARE(rows[0].subject, QVariant("Hello"));
         QCOMPARE(rows[0].body, QVariant("first body\r\nline 2"));
         QVERIFY(rows[0].from.isNull());
-        QCOMPARE(rows[1].subject, QVariant("it''s me"));  // doubled, as the key compares it
+        QCOMPARE(rows[1].subject, QVariant("it's me"));
         QCOMPARE(rows[1].date, QVariant(at(1998, 4, 1, 9, 5)));
         QCOMPARE(rows[1].body, QVariant("second body"));  // the rest of the text
     }
@@ -91,6 +91,26 @@ class MakeLogTest : public QObject {
         QCOMPARE(r.stored, 1);
         QCOMPARE(r.duplicates, 2);
         QCOMPARE(stored_rows(*run.db).size(), size_t(3));
+    }
+
+    // Apostrophes are stored as captured, and the stored text written out again (as the
+    // result list does) is found as the duplicate rather than stored a second time.
+    void apostrophes_stored_as_captured() {
+        Run run;
+        const QString message =
+            board_message("0005", "O'Brien", "98/04/03 8:00", "Rock 'n' roll", "body");
+        QCOMPARE(run.make(capture({message})).stored, 1);
+        auto rows = stored_rows(*run.db);
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0].poster, QVariant("O'Brien"));
+        QCOMPARE(rows[0].subject, QVariant("Rock 'n' roll"));
+
+        const QString round_trip = board_message("0005", rows[0].poster.toString(), "98/04/03 8:00",
+                                                 rows[0].subject.toString(), "body");
+        const MakeLogResult r = run.make(capture({round_trip}));
+        QCOMPARE(r.stored, 0);
+        QCOMPARE(r.duplicates, 1);
+        QCOMPARE(stored_rows(*run.db).size(), size_t(1));
     }
 
     // The key is board, date to the second, subject and poster.

@@ -104,15 +104,16 @@ class PieceProcessingTest : public QObject {
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("subject_key");
         QTest::addColumn<QString>("poster_key");
-        QTest::newRow("subject: apostrophes doubled, cut at CR")
+        // Subject and poster are values: their apostrophes stay as captured.
+        QTest::newRow("subject: apostrophes kept, cut at CR")
             << field_subject << " it's 'ok'\r\nnext"
-            << "it''s ''ok''"
-            << "it''s ''ok''"
+            << "it's 'ok'"
+            << "it's 'ok'"
             << "";
         QTest::newRow("poster") << field_poster << "　O'Hara　"
-                                << "O''Hara"
+                                << "O'Hara"
                                 << ""
-                                << "O''Hara";
+                                << "O'Hara";
         QTest::newRow("number with #") << field_number << " #0012 "
                                        << "0012"
                                        << ""
