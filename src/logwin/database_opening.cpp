@@ -1,5 +1,7 @@
 #include "logwin/database_opening.h"
 
+#include <algorithm>
+
 #include "db/database_caption.h"
 #include "db/db_files.h"
 #include "platform/paths.h"
@@ -34,7 +36,14 @@ bool open_start_database(DatabaseChoice& choice) {
         if (!history[0].isEmpty() && !lies_directly_in(history[0], data_folder)) history[0].clear();
 
         if (history[0].isEmpty()) {
-            if (default_tried) return false;
+            if (default_tried) {
+                // The default database failed already: the entries behind are still tried.
+                if (std::all_of(history.begin(), history.end(),
+                                [](const QString& entry) { return entry.isEmpty(); }))
+                    return false;
+                history_remove(history, choice.current_db_index, QString(), choice.history_menu);
+                continue;
+            }
             default_tried = true;
             const QString p = default_database_path(data_folder);
             if (file_exists(p)) {

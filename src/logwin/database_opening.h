@@ -30,7 +30,8 @@ struct DatabaseChoice {
 QString check_start_folders(const SettingRec& settings, Prompts& prompts);
 
 // The open loop of the opening at start. True when a database opened. Ends with none open
-// when the template is missing, or when the default database was already tried and failed.
+// when the template is missing, or when no entry is left to try; the default database is
+// tried once, and the history's other entries are still tried after it failed.
 bool open_start_database(DatabaseChoice& choice);
 
 enum class SwitchOutcome {

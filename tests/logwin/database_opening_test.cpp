@@ -55,6 +55,25 @@ class DatabaseOpeningTest : public QObject {
         QVERIFY(m_settings.history[0].isEmpty());
     }
 
+    // Entries outside the data folder are emptied; the default database stands in for the
+    // first of them, and once it failed the entries behind are still tried.
+    void entries_behind_a_failed_default_are_tried() {
+        const QString outside1 = m_home->filePath("elsewhere/one.mdb");
+        const QString outside2 = m_home->filePath("elsewhere/two.mdb");
+        const QString c = data("c.mdb");
+        m_settings.history[0] = outside1;
+        m_settings.history[1] = outside2;
+        m_settings.history[2] = c;
+        QVERIFY(QFile::copy(m_home->filePath("Log.org"), data("log.mdb")));
+        m_failing = {data("log.mdb")};
+        DatabaseChoice choice = make_choice();
+        QVERIFY(open_start_database(choice));
+        QCOMPARE(m_opened, QStringList({data("log.mdb"), c}));
+        QCOMPARE(m_settings.history[0], c);
+        QVERIFY(m_settings.history[1].isEmpty());
+        QCOMPARE(m_current, 0);
+    }
+
     void file_that_is_not_a_log_database_leaves_no_empty_slot() {
         const QString a = data("a.mdb");
         const QString b = data("b.mdb");
