@@ -10,23 +10,23 @@ namespace tobrin {
 
 namespace {
 
-// The old drive test: the drive of the path's first letter must exist. On Linux the
-// root "/" is the only drive.
-bool drive_exists(const QString& path) {
+bool is_separator(QChar c) { return c == path_separator() || c == QLatin1Char('/'); }
+
+// A drive root: "C:" or "C:\" on Windows, "/" elsewhere. Any other short path is a folder
+// like the rest and may be made.
+bool is_drive_root(const QString& path) {
 #ifdef Q_OS_WIN
-    if (path.isEmpty() || !path.at(0).isLetter()) return false;
-    return QFileInfo(path.left(1) + QStringLiteral(":/")).isDir();
+    return (path.size() == 2 || (path.size() == 3 && is_separator(path.at(2)))) &&
+           path.at(0).isLetter() && path.at(1) == QLatin1Char(':');
 #else
-    return path.startsWith(QLatin1Char('/'));
+    return path == QLatin1String("/");
 #endif
 }
-
-bool is_separator(QChar c) { return c == path_separator() || c == QLatin1Char('/'); }
 
 }  // namespace
 
 QString ensure_folder(const QString& path, int create) {
-    if (path.size() < 4) return drive_exists(path) ? path : QString();
+    if (is_drive_root(path)) return QFileInfo(path).isDir() ? path : QString();
 
     QString folder = path;
     if (is_separator(folder.back())) folder.chop(1);

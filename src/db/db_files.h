@@ -9,8 +9,8 @@ namespace tobrin {
 
 // The folder path without one trailing separator when the folder is usable, "" otherwise.
 // create 1 makes the last level when it is missing (a missing parent is a failure); any
-// other value only tests. A path of fewer than 4 characters is a drive ("C:\"; on Linux
-// the root "/"): it is returned unchanged when that drive exists. Never throws.
+// other value only tests. A drive root ("C:\" on Windows, "/" elsewhere) is returned
+// unchanged when it exists. Never throws.
 QString ensure_folder(const QString& path, int create);
 
 // The template every new database is copied from: Log.org in the application folder.

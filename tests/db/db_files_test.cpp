@@ -70,17 +70,49 @@ class DbFilesTest : public QObject {
                                                    << ""
                                                    << "";
 #else
-        // The root plays the drive root; a drive letter names nothing here.
+        // The root is the only drive root; a drive letter names nothing here.
         QTest::newRow("root") << "/" << 1 << "/"
                               << ""
                               << "";
-        QTest::newRow("drive letter with separator") << "C:\\" << 1 << ""
+        QTest::newRow("drive letter with separator") << "C:\\" << 0 << ""
                                                      << ""
                                                      << "";
-        QTest::newRow("drive letter") << "C:" << 1 << ""
+        QTest::newRow("drive letter") << "C:" << 0 << ""
                                       << ""
                                       << "";
 #endif
+    }
+
+    // A short path other than a drive root is a folder like any other: tested, made when
+    // missing, or refused. Relative paths are taken from the scratch folder.
+    void short_paths_are_folders_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("create");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("missing, create 1") << "ab" << 1 << "ab" << true;
+        QTest::newRow("missing, trailing separator") << "ab/" << 1 << "ab" << true;
+        QTest::newRow("missing, only test") << "ab" << 0 << "" << false;
+        QTest::newRow("existing") << "ha" << 0 << "ha" << false;
+#ifndef Q_OS_WIN
+        QTest::newRow("missing folder under the root") << "/q~" << 0 << "" << false;
+#endif
+    }
+    void short_paths_are_folders() {
+        QFETCH(QString, path);
+        QFETCH(int, create);
+        QFETCH(QString, expected);
+        QFETCH(bool, made);
+        if (path.startsWith(QLatin1Char('/')) && QFileInfo::exists(path)) QSKIP("exists here");
+        TempFolder scratch;
+        QVERIFY(QDir(scratch.path()).mkdir(QStringLiteral("ha")));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(scratch.path()));
+        const QString result = tobrin::ensure_folder(QDir::toNativeSeparators(path), create);
+        const bool exists = QFileInfo(scratch.file(QStringLiteral("ab"))).isDir();
+        QDir::setCurrent(before);
+        QCOMPARE(result, QDir::toNativeSeparators(expected));
+        QCOMPARE(exists, made);
     }
     void ensure_folder() {
         QFETCH(QString, path);
