@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -82,12 +81,11 @@ FolderTree::FolderTree(LogWindow& window)
     m_tree_view1->setContextMenuPolicy(Qt::CustomContextMenu);
     set_geometry_twips(m_tree_view1, log_window_design().tree_view1);
 
-    // The splitter watches every part of the tree the pointer can be over.
+    // The splitter watches the tree's list and frame; a press on a scroll bar belongs to the
+    // scroll bar, though it lies within the edge's zone.
     m_tree_view1->setMouseTracking(true);
     m_tree_view1->viewport()->setMouseTracking(true);
-    for (QWidget* part : {static_cast<QWidget*>(m_tree_view1), m_tree_view1->viewport(),
-                          static_cast<QWidget*>(m_tree_view1->verticalScrollBar()),
-                          static_cast<QWidget*>(m_tree_view1->horizontalScrollBar())})
+    for (QWidget* part : {static_cast<QWidget*>(m_tree_view1), m_tree_view1->viewport()})
         part->installEventFilter(this);
 
     connect(m_tree_view1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 #include "log_window_fixture.h"
+#include "logwin/tree_splitter.h"
 #include "logwin/ui/data_sheet.h"
 #include "logwin/ui/open_panel.h"
 #include "logwin/ui/record_view.h"
@@ -86,6 +88,8 @@ class FolderTreeTest : public QObject {
     void clicks_on_nodes();
     void drag_of_the_edge_data();
     void drag_of_the_edge();
+    void scroll_bars_are_not_the_edge_data();
+    void scroll_bars_are_not_the_edge();
     void new_database_keeps_only_the_name_data();
     void new_database_keeps_only_the_name();
     void new_database_refused_data();
@@ -194,6 +198,46 @@ void FolderTreeTest::drag_of_the_edge() {
     for (QWidget* region : {frame1, body, grid}) QCOMPARE(region->x(), px(tree_width));
     QCOMPARE(viewport->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(open_database(f), f.data_file(QStringLiteral("log.mdb")));  // no node was clicked
+}
+
+void FolderTreeTest::scroll_bars_are_not_the_edge_data() {
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<int>("databases");
+    QTest::addColumn<QString>("name");  // of each database, its number appended
+    QTest::newRow("vertical") << true << 40 << "d";
+    QTest::newRow("horizontal") << false << 2 << "a database with a rather long name ";
+}
+
+// A scroll bar lies within the last 150 twips of the tree, yet a press on it scrolls the
+// tree and never starts a drag of the edge.
+void FolderTreeTest::scroll_bars_are_not_the_edge() {
+    QFETCH(bool, vertical);
+    QFETCH(int, databases);
+    QFETCH(QString, name);
+    WindowFixture f;
+    for (int i = 0; i < databases; ++i)
+        QVERIFY(QFile(f.data_file(name + QString::number(i) + QStringLiteral(".mdb")))
+                    .open(QIODevice::WriteOnly));
+    f.open();
+    FolderTree& folder_tree = f.log().folder_tree();
+    QTreeWidget* tree = folder_tree.tree_view1();
+    QScrollBar* bar = vertical ? tree->verticalScrollBar() : tree->horizontalScrollBar();
+    QTRY_VERIFY(bar->isVisible());  // the tree lays out its bars from the event loop
+    bar->setValue(bar->minimum());
+
+    // The bar's bottom right corner: its arrow towards the end.
+    const QPoint on_bar(bar->width() - 4, bar->height() - 4);
+    const double x = pixels_to_twips(tree->x() + bar->mapTo(tree, on_bar).x(), twips_dpi(tree));
+    QVERIFY(tree_splitter::press_starts_drag(x, folder_tree.width_twips()));
+    const double width = folder_tree.width_twips();
+
+    QTest::mousePress(bar, Qt::LeftButton, {}, on_bar);
+    QCOMPARE(folder_tree.splitter_drag, 0);
+    QTest::mouseMove(bar, on_bar - QPoint(40, 0));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, on_bar - QPoint(40, 0));
+    QVERIFY(bar->value() > bar->minimum());
+    QCOMPARE(folder_tree.width_twips(), width);
+    QCOMPARE(f.state.setting_rec.treeWidth, 1800);
 }
 
 void FolderTreeTest::new_database_keeps_only_the_name_data() {
