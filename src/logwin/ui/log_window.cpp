@@ -14,6 +14,7 @@
 #include "logwin/ui/data_sheet.h"
 #include "logwin/ui/folder_tree.h"
 #include "logwin/ui/history_menu.h"
+#include "logwin/ui/log_activation.h"
 #include "logwin/ui/log_creation_window_commands.h"
 #include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_toolbar.h"
@@ -166,10 +167,7 @@ LogWindow* show_log_window(MainWindow& main_window) {
     auto* log = new LogWindow(main_window.state(), &main_window);
     QMdiSubWindow* window = main_window.add_child_window(log);
     log->load();
-    QObject::connect(main_window.mdi_area(), &QMdiArea::subWindowActivated, log,
-                     [log, window](QMdiSubWindow* active) {
-                         if (active == window) log->activate();
-                     });
+    new LogActivation(*log, *main_window.mdi_area(), *window);
     window->show();
     main_window.mdi_area()->setActiveSubWindow(window);
     return log;

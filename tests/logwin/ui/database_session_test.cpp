@@ -4,12 +4,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <algorithm>
 #include <functional>
@@ -18,6 +23,7 @@
 #include "app/app_state.h"
 #include "app/ui/main_window.h"
 #include "logwin/ui/log_window.h"
+#include "logwin/ui/open_panel.h"
 #include "logwin/ui/record_view.h"
 #include "platform/paths.h"
 #include "platform/storage/database.h"
@@ -68,6 +74,7 @@ class DatabaseSessionTest : public QObject {
     void switch_creates_a_missing_file_and_names_it_in_the_caption();
     void log_table_without_indexes_gets_them();
     void activate_hands_back_the_format_editors_text_once();
+    void activate_runs_when_the_window_becomes_active_again();
     void close_database_releases_everything();
 
   private:
@@ -319,6 +326,69 @@ void DatabaseSessionTest::activate_hands_back_the_format_editors_text_once() {
     clipboard->setText(QStringLiteral("after"));
     m_log->activate();
     QCOMPARE(clipboard->text(), QStringLiteral("after"));
+}
+
+// Activate runs when the Log window becomes the active child again: after another child
+// and after a modal dialog, not after a message box or when the application gets the focus
+// back from another program. The open panel, closed by the user, stays closed meanwhile.
+void DatabaseSessionTest::activate_runs_when_the_window_becomes_active_again() {
+    auto store = std::make_unique<QSettings>(m_home->filePath("store.ini"), QSettings::IniFormat);
+    m_main = std::make_unique<MainWindow>(m_state, std::move(store), app_folder());
+    m_main->load();
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    m_log = show_log_window(*m_main);
+    m_log->set_prompts(&m_prompts);
+    QMdiArea* area = m_main->mdi_area();
+    QMdiSubWindow* log_child = area->activeSubWindow();
+    QCOMPARE(log_child->widget(), m_log);
+    QMdiSubWindow* other_child = m_main->add_child_window(new QWidget);
+    area->setActiveSubWindow(log_child);
+    QSignalSpy activations(m_log, &LogWindow::column_widths_requested);
+    QWidget* panel = m_log->open_panel().sspanel4();
+    m_log->close_database();
+    QVERIFY(!panel->isVisible());
+
+    // The application loses the focus to another program and gets it back, as the
+    // desktop tells it.
+    QApplication::setActiveWindow(nullptr);
+    QEvent away(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(qApp, &away);
+    QApplication::processEvents();
+    QEvent back(QEvent::ApplicationActivate);
+    QCoreApplication::sendEvent(qApp, &back);
+    QApplication::setActiveWindow(m_main.get());
+    QApplication::processEvents();
+    QCOMPARE(activations.count(), 0);
+    QVERIFY(!panel->isVisible());
+
+    // A message box asked for by the window.
+    QMessageBox box(m_main.get());
+    QTimer::singleShot(0, &box, &QMessageBox::accept);
+    box.exec();
+    m_main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    QCOMPARE(activations.count(), 0);
+
+    // Another child, then the Log window again: Activate offers the open panel.
+    area->setActiveSubWindow(other_child);
+    QCOMPARE(activations.count(), 0);
+    area->setActiveSubWindow(log_child);
+    QCOMPARE(activations.count(), 1);
+    QVERIFY(panel->isVisible());
+    panel->hide();
+
+    // A modal dialog of the application, closed: the window is active again.
+    QDialog dialog(m_main.get());
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.accept();
+    });
+    dialog.exec();
+    m_main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    QTRY_COMPARE(activations.count(), 2);
+    QVERIFY(panel->isVisible());
 }
 
 void DatabaseSessionTest::close_database_releases_everything() {
