@@ -58,9 +58,9 @@ MakeLogResult log_create(LogCreationContext& context, QString& base_date,
     return run_make_log(context, base_date, clipboard_text, show_message);
 }
 
-std::optional<MakeLogResult> log_create_with_base_date(LogCreationContext& context,
-                                                       QString& base_date,
-                                                       std::optional<QString> clipboard_text) {
+std::optional<MakeLogResult> log_create_with_base_date(
+    LogCreationContext& context, QString& base_date,
+    const std::function<std::optional<QString>()>& clipboard_text) {
     const QString answer =
         context.prompts.input_box(base_date_prompt(), default_title, base_date_text(context.today));
     const std::optional<QString> chosen = base_date_from_answer(answer, context.today);
@@ -69,7 +69,8 @@ std::optional<MakeLogResult> log_create_with_base_date(LogCreationContext& conte
         return std::nullopt;
     }
     base_date = *chosen;
-    MakeLogResult result = log_create(context, base_date, std::move(clipboard_text));
+    // The text is taken once the prompt is answered: the user may copy it meanwhile.
+    MakeLogResult result = log_create(context, base_date, clipboard_text());
     base_date.clear();
     return result;
 }
@@ -117,7 +118,9 @@ ContinuousResult continuous_processing(LogCreationContext& context, QString& bas
             }
         }
         if (on_file) on_file(file);
-        const bool stopped = file.result.outcome == MakeLogOutcome::Stopped;
+        // A stop after a file's last message completes that file and still ends the run.
+        const bool stopped =
+            file.result.outcome == MakeLogOutcome::Stopped || file.result.stop_requested;
         run.files.push_back(std::move(file));
         if (stopped) {
             run.stopped = true;

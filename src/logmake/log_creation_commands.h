@@ -39,12 +39,12 @@ std::optional<QString> base_date_from_answer(const QString& answer, const QDate&
 MakeLogResult log_create(LogCreationContext& context, QString& base_date,
                          std::optional<QString> clipboard_text, bool show_message = true);
 
-// ＬＯＧ作成(基準日指定): asks for the base date (today as the default answer), imports with
-// it and empties base_date afterwards. Nothing (and no import) when the answer is empty or
-// not a date.
-std::optional<MakeLogResult> log_create_with_base_date(LogCreationContext& context,
-                                                       QString& base_date,
-                                                       std::optional<QString> clipboard_text);
+// ＬＯＧ作成(基準日指定): asks for the base date (today as the default answer), then takes the
+// clipboard's text from clipboard_text, imports it with that date and empties base_date
+// afterwards. Nothing (and no import) when the answer is empty or not a date.
+std::optional<MakeLogResult> log_create_with_base_date(
+    LogCreationContext& context, QString& base_date,
+    const std::function<std::optional<QString>()>& clipboard_text);
 
 struct ContinuousFile {
     QString path;
@@ -65,8 +65,8 @@ struct ContinuousResult {
 // 連続処理 over `transfer_folder`: each file (by name) is read (UTF-8 or code page 932),
 // imported with its result in the panel's caption, and deleted only when the run over it
 // completed (no stop, no failure), found messages and met no duplicate. A stop ends the
-// whole run. `on_text` receives each file's text before its import (the window puts it on
-// the clipboard); `on_file` each file's outcome.
+// whole run, also one pressed after a file's last message. `on_text` receives each file's text
+// before its import (the window puts it on the clipboard); `on_file` each file's outcome.
 ContinuousResult continuous_processing(
     LogCreationContext& context, QString& base_date, const QString& transfer_folder,
     const std::function<void(const ContinuousFile&)>& on_file = {},

@@ -52,9 +52,10 @@ CutEnd cut_log(const QString& text, PieceTable& table, const DateContext& dates,
         if (c == 0) {
             const bool stop = handlers.message(table, state.keys, ended ? 0 : p + 1);
             state.keys = DupKeys();
-            if (stop) return CutEnd::Stopped;
+            // A stop after the text's last message leaves nothing undone.
+            if (stop && !ended) return CutEnd::Stopped;
         }
-        if (handlers.piece_done && handlers.piece_done()) return CutEnd::Stopped;
+        if (!ended && handlers.piece_done && handlers.piece_done()) return CutEnd::Stopped;
     }
     return CutEnd::TextEnded;
 }

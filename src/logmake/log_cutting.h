@@ -12,13 +12,14 @@ namespace tobrin {
 struct CutHandlers {
     // A complete message: the pieces are in the table, the keys in `keys`. `position` is
     // the 1-based position where the next message starts (0 at the end of the text).
-    // Returns true to stop the run after it.
+    // Returns true to stop the run after it (after the last message the text has ended).
     std::function<bool(const PieceTable& table, const DupKeys& keys, int64_t position)> message;
     // After every piece (pending events run here). Returns true to stop the run; the
     // message being built is then dropped.
     std::function<bool()> piece_done;
 };
 
+// Stopped only when a stop left part of the text uncut.
 enum class CutEnd { TextEnded, Stopped };
 
 // Where the loop is, for the error message of a failure raised by a handler or by the

@@ -34,6 +34,61 @@ PieceTable piece_table_of(const Recordset& format_rs, Recordset& name_rs, Prompt
     });
 }
 
+// The finishing steps of a run: the panel completed, the summary told, T closed, the panel
+// closed. They run however the run ends: a failure that is not the engine's passes through
+// them on its way out. Each step's failure is passed over.
+class RunFinish {
+  public:
+    RunFinish(MakeLogResult& result, Prompts& prompts, Progress& progress, bool show_message)
+        : m_result(result),
+          m_prompts(prompts),
+          m_progress(progress),
+          m_show_message(show_message) {}
+    ~RunFinish() { run(); }
+    RunFinish(const RunFinish&) = delete;
+    RunFinish& operator=(const RunFinish&) = delete;
+
+    // The run ended before it started (a start check): nothing to finish.
+    void dismiss() { m_done = true; }
+
+    void run() noexcept {
+        if (m_done) return;
+        m_done = true;
+        const auto step = [](const auto& action) {
+            try {
+                action();
+            } catch (...) {
+            }
+        };
+        // A stop pressed after the loop's last look is dropped with the run, but seen.
+        step([this] {
+            m_result.stop_requested = m_progress.stop_flag();
+            m_progress.clear_stop_flag();
+        });
+        if (progress_open) step([this] { m_progress.dsp_ProgressBar(progress_code::complete, 0); });
+        m_result.summary = make_log_summary(m_result.stored, m_result.duplicates);
+        step([this] {
+            if (m_show_message)
+                m_prompts.message_box(m_result.summary);
+            else
+                m_progress.set_caption(m_result.summary);
+        });
+        if (log_table) step([this] { log_table->close(); });
+        if (progress_open) step([this] { m_progress.dsp_ProgressBar(progress_code::close, 0); });
+        m_result.had_duplicates = m_result.duplicates > 0;
+    }
+
+    std::unique_ptr<Recordset> log_table;  // T: ログ as a table set with the index 投稿日
+    bool progress_open = false;
+
+  private:
+    MakeLogResult& m_result;
+    Prompts& m_prompts;
+    Progress& m_progress;
+    bool m_show_message;
+    bool m_done = false;
+};
+
 MakeLogResult not_started(Prompts& prompts, const QString& message) {
     prompts.message_box(message);
     MakeLogResult result;
@@ -78,34 +133,48 @@ MakeLogResult make_log(const std::optional<QString>& text, Database& log_db, Rec
     if (first_cr < 0) return not_started(prompts, make_log_text::no_line_end);
 
     MakeLogResult result;
-    std::unique_ptr<Recordset> log_table;
     PieceTable table;
     CutState state;
     int failed_slot = -1;
-    bool progress_open = false;
+    // Declared before the transaction: the run's messages are committed before the summary.
+    RunFinish finish(result, prompts, progress, options.show_message);
     // What the run stored is kept however it ends; a commit the engine refuses keeps nothing.
     std::optional<Transaction> transaction;
     try {
+        // Formats added since the sets were opened (the format editor, another program)
+        // take part in this run.
+        format_rs.requery();
+        name_rs.requery();
         const int fid = find_format(format_rs, *text, text->left(first_cr));
-        if (fid == -1) return not_started(prompts, make_log_text::no_format);
+        if (fid == -1) {
+            finish.dismiss();
+            return not_started(prompts, make_log_text::no_format);
+        }
         // An empty 区切り1 is found everywhere and the cutting would never advance.
-        if (text_value(format_rs, log_schema::format_delimiter(1)).isEmpty())
+        if (text_value(format_rs, log_schema::format_delimiter(1)).isEmpty()) {
+            finish.dismiss();
             return not_started(prompts, make_log_text::empty_first_delimiter);
+        }
         result.format_id = fid;
 
-        log_table = log_db.open_recordset(log_schema::log_table, RecordsetType::Table);
-        log_table->set_index(log_schema::index_date);
+        finish.log_table = log_db.open_recordset(log_schema::log_table, RecordsetType::Table);
+        Recordset& log_table = *finish.log_table;
+        log_table.set_index(log_schema::index_date);
         progress.dsp_ProgressBar(progress_code::open, text->size());
-        progress_open = true;
+        finish.progress_open = true;
         table = piece_table_of(format_rs, name_rs, prompts);
         transaction.emplace(log_db, OnExit::Commit);
 
+        bool message_dropped = false;  // a stop came before a new message was written
         CutHandlers handlers;
         handlers.message = [&](const PieceTable& pieces, const DupKeys& keys, int64_t position) {
-            if (is_new_record(*log_table, keys, fid) == 1)
-                result.stored += store_record(*log_table, pieces, fid, progress, &failed_slot);
-            else
+            if (is_new_record(log_table, keys, fid) == 1) {
+                const int written = store_record(log_table, pieces, fid, progress, &failed_slot);
+                result.stored += written;
+                if (written == 0) message_dropped = true;
+            } else {
                 result.duplicates += 1;
+            }
             progress.dsp_ProgressBar(position, 0);
             return progress.stop_flag();
         };
@@ -114,9 +183,9 @@ MakeLogResult make_log(const std::optional<QString>& text, Database& log_db, Rec
             return progress.stop_flag();
         };
         const DateContext dates{options.base_date, options.today};
-        result.outcome = cut_log(*text, table, dates, handlers, state) == CutEnd::Stopped
-                             ? MakeLogOutcome::Stopped
-                             : MakeLogOutcome::Completed;
+        const CutEnd end = cut_log(*text, table, dates, handlers, state);
+        result.outcome = end == CutEnd::Stopped || message_dropped ? MakeLogOutcome::Stopped
+                                                                   : MakeLogOutcome::Completed;
         transaction->commit();
     } catch (const EngineError& e) {
         result.outcome = MakeLogOutcome::Failed;
@@ -138,22 +207,8 @@ MakeLogResult make_log(const std::optional<QString>& text, Database& log_db, Rec
         }
         if (transaction && !transaction->committed()) result.stored = 0;
     }
-    progress.clear_stop_flag();
-
-    if (progress_open) progress.dsp_ProgressBar(progress_code::complete, 0);
-    result.summary = make_log_summary(result.stored, result.duplicates);
-    if (options.show_message)
-        prompts.message_box(result.summary);
-    else
-        progress.set_caption(result.summary);
-    if (log_table) {
-        try {
-            log_table->close();
-        } catch (const EngineError&) {
-        }
-    }
-    if (progress_open) progress.dsp_ProgressBar(progress_code::close, 0);
-    result.had_duplicates = result.duplicates > 0;
+    transaction.reset();
+    finish.run();
     return result;
 }
 

@@ -34,6 +34,8 @@ struct MakeLogResult {
     // True when a duplicate was met or the run ended at a start check.
     bool had_duplicates = false;
     MakeLogOutcome outcome = MakeLogOutcome::NotStarted;
+    // STOP was pressed during the run, also after its last message (the run is complete then).
+    bool stop_requested = false;
     int format_id = -1;
     QString summary;  // "登録 : N　重複 : M" (empty when not started)
 };

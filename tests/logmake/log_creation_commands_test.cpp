@@ -98,8 +98,14 @@ class LogCreationCommandsTest : public QObject {
         Commands c;
         c.base_date = QStringLiteral("1999/06/01");
         c.prompts.input_answers.enqueue(answer);
-        const auto r = log_create_with_base_date(
-            c.context, c.base_date, capture({message(1, "01/10 23:59"), message(2, "01/11 0:00")}));
+        // The text is taken after the prompt was answered.
+        qsizetype prompts_before_text = -1;
+        const auto r = log_create_with_base_date(c.context, c.base_date, [&] {
+            prompts_before_text = c.prompts.prompts.size();
+            return std::optional<QString>(
+                capture({message(1, "01/10 23:59"), message(2, "01/11 0:00")}));
+        });
+        QCOMPARE(prompts_before_text, 1);
         QVERIFY(r.has_value());
         QCOMPARE(r->stored, 2);
         QCOMPARE(c.prompts.prompts.first().text, tobrin::base_date_prompt());
@@ -121,8 +127,12 @@ class LogCreationCommandsTest : public QObject {
         Commands c;
         c.base_date = QStringLiteral("1999/06/01");
         c.prompts.input_answers.enqueue(answer);
-        QVERIFY(!log_create_with_base_date(c.context, c.base_date,
-                                           capture({message(1, "98/01/01 1:00")})));
+        bool text_taken = false;
+        QVERIFY(!log_create_with_base_date(c.context, c.base_date, [&] {
+            text_taken = true;
+            return std::optional<QString>(capture({message(1, "98/01/01 1:00")}));
+        }));
+        QVERIFY(!text_taken);
         QCOMPARE(c.prompts.prompts.size(), 1);
         QVERIFY(c.base_date.isEmpty());
         QVERIFY(stored_rows(*c.db).empty());
@@ -199,6 +209,24 @@ class LogCreationCommandsTest : public QObject {
         QCOMPARE(run.files.size(), size_t(1));
         QCOMPARE(run.total_stored, 1);
         QCOMPARE(c.remaining(), (QStringList{"1.txt", "2.txt"}));
+        QVERIFY(!c.progress.stop_flag());
+    }
+
+    // STOP pressed after the first file's last message: that file is complete and goes,
+    // and the run ends there.
+    void continuous_stop_after_a_file() {
+        Commands c;
+        c.put("1.txt",
+              capture({message(1, "98/01/01 1:00"), message(2, "98/01/02 1:00")}).toUtf8());
+        c.put("2.txt", capture({message(3, "98/01/03 1:00")}).toUtf8());
+        c.progress.stop_at_code = 0;  // the position told after a file's last message
+        const ContinuousResult run =
+            tobrin::continuous_processing(c.context, c.base_date, c.transfer());
+        QVERIFY(run.stopped);
+        QCOMPARE(run.files.size(), size_t(1));
+        QCOMPARE(run.files[0].result.outcome, MakeLogOutcome::Completed);
+        QCOMPARE(run.total_stored, 2);
+        QCOMPARE(c.remaining(), QStringList{"2.txt"});
         QVERIFY(!c.progress.stop_flag());
     }
 

@@ -180,6 +180,45 @@ class MakeLogTest : public QObject {
         QVERIFY(!run.db->in_transaction());
     }
 
+    // STOP pressed after the last message was stored: nothing was left undone, so the run
+    // is complete; the request is seen and cleared.
+    void stop_after_the_last_message() {
+        Run run;
+        run.progress.stop_at_code = 0;  // the position told after the last message
+        const MakeLogResult r = run.make(capture({first, second}));
+        QCOMPARE(r.outcome, MakeLogOutcome::Completed);
+        QVERIFY(r.stop_requested);
+        QCOMPARE(r.stored, 2);
+        QVERIFY(!run.progress.stop_flag());
+    }
+
+    // A failure that is not the engine's still passes through the finishing steps: the
+    // panel is completed and closed, the summary told, what was stored committed.
+    void failure_outside_the_engine_finishes_the_run() {
+        Run run;
+        run.progress.throw_at_event = 5 + 2;  // in the second message
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, run.make(capture({first, second})));
+        QCOMPARE(run.progress.calls.mid(run.progress.calls.size() - 2),
+                 (QList<QPair<int64_t, int64_t>>{{progress_code::complete, 0},
+                                                 {progress_code::close, 0}}));
+        QCOMPARE(run.prompts.texts(), QStringList{"登録 : 1　重複 : 0"});
+        QVERIFY(!run.db->in_transaction());
+        QCOMPARE(stored_rows(*run.db).size(), size_t(1));
+    }
+
+    // A format added by another program after a run read the formats is used by the next.
+    void formats_read_afresh_each_run() {
+        Run run;
+        QCOMPARE(run.make(capture({first})).stored, 1);
+        {
+            const std::unique_ptr<Database> other = Database::open(run.path);
+            add_format(*other, board_format(QStringLiteral("BETA-NET")));
+        }
+        const MakeLogResult r = run.make(QStringLiteral("BETA-NET\r\n") + first + second);
+        QCOMPARE(r.outcome, MakeLogOutcome::Completed);
+        QCOMPARE(r.stored, 2);
+    }
+
     // A failure in the third message: the box names it (line 7 = 3), the first two are
     // committed (another connection sees them), the third is not stored.
     void failure_in_the_third_message_data() {

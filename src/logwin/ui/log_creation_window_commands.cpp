@@ -72,7 +72,7 @@ void LogCreationWindowCommands::menu_log_click() {
 void LogCreationWindowCommands::menu_log2_click() {
     run([this](LogCreationContext& context) {
         const std::optional<MakeLogResult> result =
-            log_create_with_base_date(context, m_window.state().base_date, clipboard_text());
+            log_create_with_base_date(context, m_window.state().base_date, &clipboard_text);
         if (result && result->stored > 0) m_window.refresh_displayed_set();
     });
 }

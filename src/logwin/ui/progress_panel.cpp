@@ -97,6 +97,7 @@ ProgressPanel::ProgressPanel(LogWindow& window)
 }
 
 ProgressPanel::~ProgressPanel() {
+    set_wait_cursor(false);
     if (m_busy > 0) qApp->removeEventFilter(this);
 }
 
@@ -114,14 +115,18 @@ void ProgressPanel::dsp_ProgressBar(int64_t code, int64_t value) {
         m_bar_scale = value > int_max ? value / int_max + 1 : 1;
         if (!m_open) begin_busy();
         m_open = true;
+        set_wait_cursor(true);
         m_sspanel2->raise();
         draw();
     } else if (code == progress_code::close) {
+        set_wait_cursor(false);
         m_steps.close();
         draw();
         if (m_open) end_busy();
         m_open = false;
     } else if (code == progress_code::complete) {
+        // The pointer is back before the result is told.
+        set_wait_cursor(false);
         m_steps.complete();
         draw();
     } else if (code > 0) {
@@ -154,6 +159,15 @@ void ProgressPanel::set_caption(const QString& text) { m_caption->setText(text);
 
 void ProgressPanel::sscommand9_click() { set_stop_flag(); }
 
+void ProgressPanel::set_wait_cursor(bool wait) {
+    if (wait == m_wait_cursor) return;
+    m_wait_cursor = wait;
+    if (wait)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 void ProgressPanel::begin_busy() {
     if (m_busy++ == 0) qApp->installEventFilter(this);
 }
@@ -161,6 +175,7 @@ void ProgressPanel::begin_busy() {
 void ProgressPanel::end_busy() {
     if (m_busy == 0 || --m_busy > 0) return;
     qApp->removeEventFilter(this);
+    set_wait_cursor(false);  // also after an operation that left without closing the panel
     // A stop asked for after the loop's last look applies to nothing that runs now.
     clear_stop_flag();
     if (m_close_pending) {

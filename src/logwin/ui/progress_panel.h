@@ -1,6 +1,7 @@
 #pragma once
 // The progress panel SSPanel2 of the Log window: the window's Progress for every long
 // operation (dsp_ProgressBar), drawn from ProgressSteps, and its STOP button SSCommand9.
+// The pointer is the hourglass from the panel's opening to its completion.
 // While the panel is open the rest of the window takes no input, so a long operation is
 // never re-entered or left without its database by a click; closing the window asks the
 // operation to stop and closes the window when it has ended.
@@ -71,6 +72,8 @@ class ProgressPanel : public QObject, public Progress {
     void draw();
     void begin_busy();
     void end_busy();
+    // The hourglass from the opening to the completion of the panel.
+    void set_wait_cursor(bool wait);
 
     LogWindow& m_window;
     QFrame* m_sspanel2;
@@ -87,6 +90,7 @@ class ProgressPanel : public QObject, public Progress {
     bool m_open = false;      // between -3 and -2
     int m_busy = 0;
     bool m_close_pending = false;  // the window was closed while busy: close it afterwards
+    bool m_wait_cursor = false;    // this panel has set the application's hourglass
 };
 
 }  // namespace tobrin

@@ -3,6 +3,7 @@
 // of the transfer folder.
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,29 @@ using namespace tobrin;
 using namespace tobrin::test;
 
 namespace {
+
+// Prompts that copy a capture to the clipboard while the input box is open, as a user may,
+// and note the pointer each box is shown with.
+class CopyingPrompts : public ScriptedPrompts {
+  public:
+    QString copied;
+    QList<Qt::CursorShape> pointers;
+
+    int message_box(const QString& text, int style, const QString& title) override {
+        pointers << pointer();
+        return ScriptedPrompts::message_box(text, style, title);
+    }
+    QString input_box(const QString& prompt, const QString& title,
+                      const QString& default_text) override {
+        pointers << pointer();
+        if (!copied.isEmpty()) QGuiApplication::clipboard()->setText(copied);
+        return ScriptedPrompts::input_box(prompt, title, default_text);
+    }
+    static Qt::CursorShape pointer() {
+        const QCursor* cursor = QApplication::overrideCursor();
+        return cursor ? cursor->shape() : Qt::ArrowCursor;
+    }
+};
 
 // Enough messages that the import runs across several turns of the event loop.
 constexpr int long_capture = 50000;
@@ -188,6 +212,32 @@ class LogCreationWindowTest : public QObject {
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("登録 : 2　重複 : 0"));
         QCOMPARE(f.log().record_view().count_text()->text(), QStringLiteral("2/2"));
         QCOMPARE(f.state.base_date, QString());
+    }
+
+    // The base-date command takes the clipboard's text once its prompt is answered; the
+    // pointer is the hourglass while the messages are stored, and back before the result.
+    void base_date_command_reads_the_clipboard_after_its_prompt() {
+        WindowFixture f;
+        f.make_database(QStringLiteral("log.mdb"));
+        f.open();
+        CopyingPrompts prompts;
+        f.log().set_prompts(&prompts);
+        put_on_clipboard(QStringLiteral("not a capture"));
+        prompts.copied = board_capture(1, 3);
+        prompts.input_answers << QStringLiteral("99/06/01");
+        QList<Qt::CursorShape> while_running;
+        QObject::connect(f.log().progress_panel().progress_bar1(), &QProgressBar::valueChanged,
+                         [&while_running](int value) {
+                             if (value > 0) while_running << CopyingPrompts::pointer();
+                         });
+        f.action(QStringLiteral("menu_log2"))->trigger();
+
+        QCOMPARE(prompts.texts().last(), QStringLiteral("登録 : 3　重複 : 0"));
+        QCOMPARE(stored_messages(*f.log().session().log_db).size(), size_t(3));
+        QVERIFY(!while_running.isEmpty());
+        for (Qt::CursorShape shape : while_running) QCOMPARE(shape, Qt::WaitCursor);
+        QCOMPARE(prompts.pointers, (QList<Qt::CursorShape>{Qt::ArrowCursor, Qt::ArrowCursor}));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
     // Ctrl+R: a file with duplicates stays in the transfer folder, an all-new one goes; the
