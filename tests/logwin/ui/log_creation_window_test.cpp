@@ -230,7 +230,7 @@ class LogCreationWindowTest : public QObject {
                          [&while_running](int value) {
                              if (value > 0) while_running << CopyingPrompts::pointer();
                          });
-        f.action(QStringLiteral("menu_log2"))->trigger();
+        f.action(Command::menu_log2)->trigger();
 
         QCOMPARE(prompts.texts().last(), QStringLiteral("登録 : 3　重複 : 0"));
         QCOMPARE(stored_messages(*f.log().session().log_db).size(), size_t(3));
