@@ -55,7 +55,8 @@ CutEnd cut_log(const QString& text, PieceTable& table, const DateContext& dates,
             // A stop after the text's last message leaves nothing undone.
             if (stop && !ended) return CutEnd::Stopped;
         }
-        if (!ended && handlers.piece_done && handlers.piece_done()) return CutEnd::Stopped;
+        // Pending events run after the last piece too; a stop then has nothing left to stop.
+        if (handlers.piece_done && handlers.piece_done() && !ended) return CutEnd::Stopped;
     }
     return CutEnd::TextEnded;
 }
