@@ -1,6 +1,7 @@
 #include "logwin/ui/open_panel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -79,6 +80,9 @@ void OpenPanel::command1_click(int index) {
             m_window.switch_database(path);
         }
     }
+    // Hiding the focused panel would pass the focus on along the main window's chain, into
+    // another child, which would then become the active one.
+    if (m_sspanel4->isAncestorOf(m_window.window()->focusWidget())) m_window.setFocus();
     m_sspanel4->hide();
 }
 

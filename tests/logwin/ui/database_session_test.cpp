@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -342,7 +343,10 @@ void DatabaseSessionTest::activate_runs_when_the_window_becomes_active_again() {
     QMdiArea* area = m_main->mdi_area();
     QMdiSubWindow* log_child = area->activeSubWindow();
     QCOMPARE(log_child->widget(), m_log);
+    // Another child, shown and activated as every child of the application is.
     QMdiSubWindow* other_child = m_main->add_child_window(new QWidget);
+    other_child->show();
+    area->setActiveSubWindow(other_child);
     area->setActiveSubWindow(log_child);
     QSignalSpy activations(m_log, &LogWindow::column_widths_requested);
     QWidget* panel = m_log->open_panel().sspanel4();
@@ -376,7 +380,10 @@ void DatabaseSessionTest::activate_runs_when_the_window_becomes_active_again() {
     area->setActiveSubWindow(log_child);
     QCOMPARE(activations.count(), 1);
     QVERIFY(panel->isVisible());
-    panel->hide();
+    // Closed by its STOP button: the focus stays in the Log window.
+    QTest::mouseClick(m_log->open_panel().command1(1), Qt::LeftButton);
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(area->activeSubWindow(), log_child);
 
     // A modal dialog of the application, closed: the window is active again.
     QDialog dialog(m_main.get());
