@@ -225,11 +225,13 @@ class LogCreationWindowTest : public QObject {
         put_on_clipboard(QStringLiteral("not a capture"));
         prompts.copied = board_capture(1, 3);
         prompts.input_answers << QStringLiteral("99/06/01");
+        // The positions told while storing; the full bar of the completion comes after the
+        // pointer is back.
         QList<Qt::CursorShape> while_running;
-        QObject::connect(f.log().progress_panel().progress_bar1(), &QProgressBar::valueChanged,
-                         [&while_running](int value) {
-                             if (value > 0) while_running << CopyingPrompts::pointer();
-                         });
+        QProgressBar* bar = f.log().progress_panel().progress_bar1();
+        QObject::connect(bar, &QProgressBar::valueChanged, [&while_running, bar](int value) {
+            if (value > 0 && value < bar->maximum()) while_running << CopyingPrompts::pointer();
+        });
         f.action(Command::menu_log2)->trigger();
 
         QCOMPARE(prompts.texts().last(), QStringLiteral("登録 : 3　重複 : 0"));
