@@ -61,7 +61,7 @@ int run_import(const QString& database, const QString& file) {
     try {
         const std::unique_ptr<Database> db = Database::open(database);
         const FormatFileContent content =
-            read_format_file(bytes, db->fields(log_schema::format_table));
+            read_format_file(bytes, db->fields(log_schema::format_table()));
         if (!content.error.isEmpty()) {
             print_error(QDir::toNativeSeparators(file) + QStringLiteral(": ") + content.error);
             return exit_usage;

@@ -151,9 +151,9 @@ int run_import(const QStringList& args) {
     try {
         const std::unique_ptr<Database> db = Database::open(parsed->database);
         const std::unique_ptr<Recordset> format_rs =
-            db->open_recordset(log_schema::format_table, RecordsetType::Dynaset);
+            db->open_recordset(log_schema::format_table(), RecordsetType::Dynaset);
         const std::unique_ptr<Recordset> name_rs =
-            db->open_recordset(log_schema::name_table, RecordsetType::Dynaset);
+            db->open_recordset(log_schema::name_table(), RecordsetType::Dynaset);
         db->use_rollback_journal();
         LogCreationContext context{*db, *format_rs, *name_rs, prompts, progress, today};
         std::signal(SIGINT, on_interrupt);

@@ -43,8 +43,8 @@ OpenResult failure(const EngineError& error, const QString& path) {
 // The two indexes a log table is given when it has none, made together or not at all.
 void create_log_indexes(Database& db) {
     Transaction transaction(db, OnExit::Rollback);
-    db.create_index(log_table, IndexInfo{index_id, {field_id}, true, true});
-    db.create_index(log_table, IndexInfo{index_date, {field_date}, false, false});
+    db.create_index(log_table(), IndexInfo{index_id(), {field_id()}, true, true});
+    db.create_index(log_table(), IndexInfo{index_date(), {field_date()}, false, false});
     transaction.commit();
 }
 
@@ -56,18 +56,18 @@ OpenResult LogSession::open(const QString& path) {
         std::unique_ptr<Database> db = Database::open(path);
         // Everything that decides whether this is a log database is read before anything
         // is written, so a foreign file is left exactly as it was.
-        if (!has_field(db->fields(log_table), field_board)) {
+        if (!has_field(db->fields(log_table()), field_board())) {
             result.outcome = OpenOutcome::NotLogDatabase;
             return result;
         }
-        std::unique_ptr<Recordset> formats = db->open_recordset(format_table);
-        std::unique_ptr<Recordset> names = db->open_recordset(name_table);
+        std::unique_ptr<Recordset> formats = db->open_recordset(format_table());
+        std::unique_ptr<Recordset> names = db->open_recordset(name_table());
         db->use_rollback_journal();
-        if (db->indexes(log_table).empty()) {
+        if (db->indexes(log_table()).empty()) {
             create_log_indexes(*db);
             result.indexes_created = true;
         }
-        std::unique_ptr<Recordset> log = db->open_recordset(log_table);
+        std::unique_ptr<Recordset> log = db->open_recordset(log_table());
 
         close();
         log_db = std::move(db);
@@ -99,7 +99,7 @@ void LogSession::close() {
 QString LogSession::path() const { return log_db ? log_db->path() : QString(); }
 
 void LogSession::reopen_log_rs(const QString& sort) {
-    std::unique_ptr<Recordset> fresh = log_db->open_recordset(log_table);
+    std::unique_ptr<Recordset> fresh = log_db->open_recordset(log_table());
     if (!sort.isEmpty()) fresh->set_sort(sort);
     if (log_rs) {
         try {
@@ -115,10 +115,10 @@ QStringList LogSession::reload_format_names() {
     if (!log_db) return names;
     try {
         if (format_rs) format_rs->close();
-        format_rs = log_db->open_recordset(format_table);
+        format_rs = log_db->open_recordset(format_table());
         if (format_rs->record_count() > 0) format_rs->move_first();
         while (!format_rs->eof()) {
-            const Value name = format_rs->value(format_name);
+            const Value name = format_rs->value(format_name());
             names << (name.isNull() ? QStringLiteral(" ") : name.toString());
             format_rs->move_next();
         }

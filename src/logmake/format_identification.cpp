@@ -62,8 +62,8 @@ Identification identify(const IdentifyingTexts& format, const QString& text,
 }
 
 IdentifyingTexts identifying_texts(const Recordset& format_rs) {
-    return {text_value(format_rs, log_schema::format_name),
-            text_value(format_rs, log_schema::format_name_frm),
+    return {text_value(format_rs, log_schema::format_name()),
+            text_value(format_rs, log_schema::format_name_frm()),
             text_value(format_rs, log_schema::format_delimiter(0)),
             text_value(format_rs, log_schema::format_delimiter(1))};
 }
@@ -72,7 +72,7 @@ int find_format(Recordset& format_rs, const QString& text, const QString& first_
     if (format_rs.record_count() == 0) return -1;
     for (format_rs.move_first(); !format_rs.eof(); format_rs.move_next()) {
         if (identify(identifying_texts(format_rs), text, first_line).matched())
-            return static_cast<int>(format_rs.value(log_schema::format_id).toLongLong());
+            return static_cast<int>(format_rs.value(log_schema::format_id()).toLongLong());
     }
     return -1;
 }

@@ -26,9 +26,9 @@ QString text_value(const Recordset& rs, const QString& field) {
 // The piece table of the matched format (the current record of format_rs).
 PieceTable piece_table_of(const Recordset& format_rs, Recordset& name_rs, Prompts& prompts) {
     return build_piece_table(read_format_layout(format_rs), [&](qint64 name_id) {
-        if (name_rs.find_first(log_schema::name_id + QStringLiteral(" = ") +
+        if (name_rs.find_first(log_schema::name_id() + QStringLiteral(" = ") +
                                QString::number(name_id)))
-            return text_value(name_rs, log_schema::name_text);
+            return text_value(name_rs, log_schema::name_text());
         prompts.message_box(make_log_text::no_name);
         return QString();
     });
@@ -157,9 +157,9 @@ MakeLogResult make_log(const std::optional<QString>& text, Database& log_db, Rec
         }
         result.format_id = fid;
 
-        finish.log_table = log_db.open_recordset(log_schema::log_table, RecordsetType::Table);
+        finish.log_table = log_db.open_recordset(log_schema::log_table(), RecordsetType::Table);
         Recordset& log_table = *finish.log_table;
-        log_table.set_index(log_schema::index_date);
+        log_table.set_index(log_schema::index_date());
         progress.dsp_ProgressBar(progress_code::open, text->size());
         finish.progress_open = true;
         table = piece_table_of(format_rs, name_rs, prompts);

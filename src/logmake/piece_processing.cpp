@@ -77,18 +77,18 @@ void process_piece(QString& piece, const QString& field, DupKeys& keys, const Da
     qsizetype begin = 0;
     while (begin < end && is_blank(piece[begin])) ++begin;
     piece.remove(0, begin);
-    if (field == field_date) {
+    if (field == field_date()) {
         piece = normalise_date(piece, dates);
         keys.date = piece;
-    } else if (field == field_subject) {
+    } else if (field == field_subject()) {
         // Subject and poster are stored and compared as values: their apostrophes stay
         // as captured (doubling them is for criteria texts only).
         piece = before_line_end(piece);
         keys.subject = piece;
-    } else if (field == field_poster) {
+    } else if (field == field_poster()) {
         piece = before_line_end(piece);
         keys.poster = piece;
-    } else if (field == field_number) {
+    } else if (field == field_number()) {
         if (piece.startsWith(QLatin1Char('#'))) piece.remove(0, 1);
     }
 }

@@ -38,19 +38,19 @@ int is_new_record(Recordset& log_table, const DupKeys& keys, int fid) {
     if (log_table.no_match()) return 1;
     // The seek found a row whose date equals the key, so the key stands for that date.
     const Value first_date =
-        key.typeId() == QMetaType::QDateTime ? key : log_table.value(field_date);
+        key.typeId() == QMetaType::QDateTime ? key : log_table.value(field_date());
     for (;;) {
-        if (log_table.value(field_board).toLongLong() == fid) {
+        if (log_table.value(field_board()).toLongLong() == fid) {
             bool different = false;
             if (!keys.subject.isEmpty())
-                different = differs(log_table.value(field_subject), keys.subject);
+                different = differs(log_table.value(field_subject()), keys.subject);
             if (!different && !keys.poster.isEmpty())
-                different = differs(log_table.value(field_poster), keys.poster);
+                different = differs(log_table.value(field_poster()), keys.poster);
             if (!different) return 0;
         }
         log_table.move_next();
         if (log_table.eof()) return 1;
-        if (log_table.value(field_date) != first_date) return 1;  // that date's rows are done
+        if (log_table.value(field_date()) != first_date) return 1;  // that date's rows are done
     }
 }
 
@@ -71,7 +71,7 @@ int store_record(Recordset& log_table, const PieceTable& table, int fid, const P
             log_table.set_value(s.field, info.type == FieldType::Date ? date_value(v) : Value(v));
         }
         slot = -1;
-        log_table.set_value(field_board, static_cast<qint64>(fid));
+        log_table.set_value(field_board(), static_cast<qint64>(fid));
         if (progress.stop_flag()) {
             log_table.cancel_update();
             return 0;

@@ -10,21 +10,21 @@ namespace tobrin {
 
 const QStringList& data_sheet_fields() {
     using namespace log_schema;
-    static const QStringList fields = {field_id,     field_board,  field_subject,
-                                       field_number, field_poster, field_from,
-                                       field_date,   field_body,   field_flag};
+    static const QStringList fields = {field_id(),     field_board(),  field_subject(),
+                                       field_number(), field_poster(), field_from(),
+                                       field_date(),   field_body(),   field_flag()};
     return fields;
 }
 
 ColumnWidth column_width(const QString& caption, int32_t saved) {
     ColumnWidth column;
     column.twips = saved;
-    if (text_equal(caption, log_schema::field_id)) {
+    if (text_equal(caption, log_schema::field_id())) {
         column.locked = true;
         if (saved == unsaved_column_width) column.twips = 720;
-    } else if (text_equal(caption, log_schema::field_body)) {
+    } else if (text_equal(caption, log_schema::field_body())) {
         if (saved == unsaved_column_width) column.twips = 8895;
-    } else if (text_equal(caption, log_schema::field_flag) ||
+    } else if (text_equal(caption, log_schema::field_flag()) ||
                text_equal(caption, QStringLiteral("DelFlag"))) {
         column.hidden = true;
     } else if (saved < min_column_width) {

@@ -64,7 +64,7 @@ class PieceProcessingTest : public QObject {
         QFETCH(QString, piece);
         QFETCH(QString, key);
         DupKeys keys;
-        process_piece(piece, field_date, keys, run_dates);
+        process_piece(piece, field_date(), keys, run_dates);
         QCOMPARE(piece, key);
         QCOMPARE(keys.date, key);
         QVERIFY(keys.subject.isEmpty() && keys.poster.isEmpty());
@@ -89,7 +89,7 @@ class PieceProcessingTest : public QObject {
         QFETCH(QString, shown);
         DupKeys keys;
         try {
-            process_piece(piece, field_date, keys, run_dates);
+            process_piece(piece, field_date(), keys, run_dates);
             QFAIL("no failure");
         } catch (const EngineError& e) {
             QCOMPARE(e.number(), number);
@@ -106,23 +106,23 @@ class PieceProcessingTest : public QObject {
         QTest::addColumn<QString>("poster_key");
         // Subject and poster are values: their apostrophes stay as captured.
         QTest::newRow("subject: apostrophes kept, cut at CR")
-            << field_subject << " it's 'ok'\r\nnext"
+            << field_subject() << " it's 'ok'\r\nnext"
             << "it's 'ok'"
             << "it's 'ok'"
             << "";
-        QTest::newRow("poster") << field_poster << "　O'Hara　"
+        QTest::newRow("poster") << field_poster() << "　O'Hara　"
                                 << "O'Hara"
                                 << ""
                                 << "O'Hara";
-        QTest::newRow("number with #") << field_number << " #0012 "
+        QTest::newRow("number with #") << field_number() << " #0012 "
                                        << "0012"
                                        << ""
                                        << "";
-        QTest::newRow("number without #") << field_number << "0012"
+        QTest::newRow("number without #") << field_number() << "0012"
                                           << "0012"
                                           << ""
                                           << "";
-        QTest::newRow("only the first # goes") << field_number << "##7"
+        QTest::newRow("only the first # goes") << field_number() << "##7"
                                                << "#7"
                                                << ""
                                                << "";
@@ -131,7 +131,7 @@ class PieceProcessingTest : public QObject {
             << "line 'one'\r\n\r\nline two"
             << ""
             << "";
-        QTest::newRow("empty piece: untouched") << field_number << ""
+        QTest::newRow("empty piece: untouched") << field_number() << ""
                                                 << ""
                                                 << ""
                                                 << "";
