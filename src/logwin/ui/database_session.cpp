@@ -22,6 +22,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/qt_prompts.h"
+#include "platform/ui/wait_cursor.h"
 
 namespace tobrin {
 
@@ -199,7 +200,7 @@ void LogWindow::apply_view_options() {
 void LogWindow::activate() {
     if (m_session_busy) return;
     BusyScope busy(m_session_busy);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     if (m_main_window) m_main_window->fit_child_window(this);
     apply_view_options();
     emit column_widths_requested();
@@ -216,7 +217,6 @@ void LogWindow::activate() {
     } else {
         m_menus->action(Command::menu_open)->trigger();
     }
-    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace tobrin

@@ -97,7 +97,6 @@ ProgressPanel::ProgressPanel(LogWindow& window)
 }
 
 ProgressPanel::~ProgressPanel() {
-    set_wait_cursor(false);
     if (m_busy > 0) qApp->removeEventFilter(this);
 }
 
@@ -160,12 +159,10 @@ void ProgressPanel::set_caption(const QString& text) { m_caption->setText(text);
 void ProgressPanel::sscommand9_click() { set_stop_flag(); }
 
 void ProgressPanel::set_wait_cursor(bool wait) {
-    if (wait == m_wait_cursor) return;
-    m_wait_cursor = wait;
-    if (wait)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    if (wait && !m_wait_cursor)
+        m_wait_cursor.emplace();
+    else if (!wait)
+        m_wait_cursor.reset();
 }
 
 void ProgressPanel::begin_busy() {

@@ -7,10 +7,12 @@
 // operation to stop and closes the window when it has ended.
 #include <QObject>
 #include <cstdint>
+#include <optional>
 
 #include "logmake/progress_steps.h"
 #include "logwin/event_throttle.h"
 #include "platform/progress.h"
+#include "platform/ui/wait_cursor.h"
 
 class QFrame;
 class QLabel;
@@ -90,7 +92,7 @@ class ProgressPanel : public QObject, public Progress {
     bool m_open = false;      // between -3 and -2
     int m_busy = 0;
     bool m_close_pending = false;  // the window was closed while busy: close it afterwards
-    bool m_wait_cursor = false;    // this panel has set the application's hourglass
+    std::optional<WaitCursor> m_wait_cursor;  // this panel has set the hourglass
 };
 
 }  // namespace tobrin
