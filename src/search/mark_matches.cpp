@@ -24,6 +24,7 @@ MarkResult mark_matches(Database& db, Progress& progress, const std::vector<Sear
     // The verdicts that change Flg are written after the pass, so the pass never reads a
     // row that was written while it ran.
     std::vector<int64_t> set_true, set_false;
+    auto marked = std::make_shared<std::vector<int64_t>>();
     {
         const int flg_column = static_cast<int>(matcher.fields().size());
         RowScan scan(db, log_table, matcher.fields() + QStringList{flg_field});
@@ -31,8 +32,10 @@ MarkResult mark_matches(Database& db, Progress& progress, const std::vector<Sear
         while (has_row) {
             const bool verdict = matcher.verdict(scan);
             const storage::StoredColumn flg = scan.stored(flg_column);
-            if ((flg.type == sqlite_integer && flg.whole != 0) != verdict)
+            // Written unless it already holds the verdict as a yes/no field stores it.
+            if (flg.type != sqlite_integer || flg.whole != (verdict ? 1 : 0))
                 (verdict ? set_true : set_false).push_back(scan.row_id());
+            if (verdict) marked->push_back(scan.row_id());
             ++result.examined;
             has_row = scan.next();
             // The position of the next message, -1 after the last, as a record set's
@@ -49,6 +52,7 @@ MarkResult mark_matches(Database& db, Progress& progress, const std::vector<Sear
     for (int64_t id : set_true) result.written += writer.write(id, true) ? 1 : 0;
     for (int64_t id : set_false) result.written += writer.write(id, false) ? 1 : 0;
     transaction.commit();
+    if (!result.stopped) result.marked_ids = std::move(marked);
     return result;
 }
 

@@ -2,6 +2,7 @@
 // The marking of the "AND" and "OR" searches: every message of ログ gets the verdict of its
 // words in its Flg field.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "search/search_conditions.h"
@@ -15,6 +16,9 @@ struct MarkResult {
     int64_t examined = 0;  // messages whose verdict was taken
     int64_t written = 0;   // of those, the ones whose Flg changed
     bool stopped = false;  // STOP ended the marking early
+    // After a whole pass: the IDs whose Flg is now true, ascending (what "[Flg] = true"
+    // selects); null when the pass was stopped.
+    std::shared_ptr<std::vector<int64_t>> marked_ids;
 };
 
 // Takes each message's verdict (TermMatcher) in ID order and writes Flg only where it

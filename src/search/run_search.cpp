@@ -3,6 +3,7 @@
 #include "platform/engine_error.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
+#include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
 #include "search/search_filter.h"
 
@@ -64,7 +65,13 @@ SearchOutcome run_search(SearchContext& context, const SearchConditions& conditi
     const QString previous = log_rs.filter();
     log_rs.set_filter(outcome.filter);
     try {
+        // The pass knows what "[Flg] = true" selects: the set in ID order need not read
+        // the table again.
+        if (outcome.marked.marked_ids && !board_id)
+            context.log_db.share_row_ids(QStringLiteral("ログ"), {outcome.filter},
+                                         outcome.marked.marked_ids);
         outcome.displayed = log_rs.open_recordset();
+        outcome.displayed->record_count();  // read now, while the shared IDs are held
     } catch (const EngineError&) {
         context.prompts.message_box(rejected_filter_message(outcome.filter));
         log_rs.set_filter(previous);

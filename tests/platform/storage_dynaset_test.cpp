@@ -137,6 +137,38 @@ class StorageDynasetTest : public TemplateCopyFixture {
         QCOMPARE(before->record_count(), 7);
     }
 
+    // Regression: a set in descending ID order took the ascending ids of a set of the same
+    // filter that was still open.
+    void sets_of_one_filter_in_both_id_orders_keep_their_orders() {
+        auto base = m_db->open_recordset("ログ");
+        base->set_filter("[BBS] = 3");
+        base->set_sort("[ID] Asc");
+        auto ascending = base->open_recordset();
+        QCOMPARE(ids_of(*ascending), (QList<qint64>{1, 3, 4, 5, 6}));
+        base->set_sort("[ID] Desc");
+        auto descending = base->open_recordset();
+        QCOMPARE(ids_of(*descending), (QList<qint64>{6, 5, 4, 3, 1}));
+    }
+
+    // Ids handed over by a pass of the caller's own serve the sets of exactly that filter
+    // in ascending ID order, until the file changes.
+    void shared_ids_serve_the_same_filter_until_a_write() {
+        auto shared = std::make_shared<std::vector<int64_t>>(std::vector<int64_t>{2, 4});
+        m_db->share_row_ids("ログ", {"[Flg] = true"}, shared);
+        auto base = m_db->open_recordset("ログ");
+        base->set_filter("[Flg] = true");
+        base->set_sort("[ID] Desc");
+        QCOMPARE(ids_of(*base->open_recordset()), (QList<qint64>{6, 4, 2}));  // read itself
+        base->set_sort("[ID] Asc");
+        shared->push_back(5);  // not what the file says: proves the set took the list
+        QCOMPARE(ids_of(*base->open_recordset()), (QList<qint64>{2, 4, 5}));
+        auto rs = m_db->open_recordset("ログ");
+        rs->edit();
+        rs->set_value("題名", "changed");
+        rs->update();
+        QCOMPARE(ids_of(*base->open_recordset()), (QList<qint64>{2, 4, 6}));
+    }
+
     void an_empty_set_is_at_both_ends() {
         auto all = m_db->open_recordset("ログ");
         all->set_filter("[BBS] = 99");

@@ -102,6 +102,14 @@ std::unique_ptr<Recordset> Database::open_recordset(const QString& table, Record
     return std::make_unique<storage::Dynaset>(c, schema, QStringList(), QString());
 }
 
+void Database::share_row_ids(const QString& table, const QStringList& criteria,
+                             const std::shared_ptr<std::vector<int64_t>>& ids) {
+    Connection& c = *m_state->connection;
+    const storage::CompiledSql query = storage::dynaset_query(*c.schema(table), criteria);
+    c.read_cache().keep_ids(storage::row_id_order_key(query.sql, false), query.parameters,
+                            c.file_state(), ids);
+}
+
 bool Database::in_transaction() const {
     // SQLite may end a transaction by itself after some errors; ask it, not a flag.
     return sqlite3_get_autocommit(m_state->connection->db()) == 0;

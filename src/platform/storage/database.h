@@ -47,6 +47,13 @@ class Database {
     std::unique_ptr<Recordset> open_recordset(const QString& table,
                                               RecordsetType type = RecordsetType::Dynaset);
 
+    // Hands the engine the row ids (ascending) that pass `criteria` on `table` as the file
+    // stands now, found by the caller's own pass over the table: a dynaset opened with
+    // exactly these criteria in row id order takes them instead of reading the table again.
+    // They serve while a record set holds them and the file is unchanged.
+    void share_row_ids(const QString& table, const QStringList& criteria,
+                       const std::shared_ptr<std::vector<int64_t>>& ids);
+
     // Whether a Transaction is open. Without one every update commits on its own.
     bool in_transaction() const;
 

@@ -28,26 +28,36 @@ Dynaset::Dynaset(std::shared_ptr<Connection> connection, std::shared_ptr<const T
     prepare_query();
 }
 
+CompiledSql dynaset_query(const TableSchema& table, const QStringList& criteria) {
+    CompiledSql query{"SELECT rowid FROM " + table.quoted, {}};
+    for (qsizetype i = 0; i < criteria.size(); ++i) {
+        CompiledSql compiled = compile_criteria(criteria[i], table);
+        query.sql += i == 0 ? " WHERE " : " AND ";
+        query.sql += compiled.sql;
+        query.parameters.insert(query.parameters.end(), compiled.parameters.begin(),
+                                compiled.parameters.end());
+    }
+    return query;
+}
+
+std::string row_id_order_key(const std::string& sql, bool descending) {
+    // The ids are kept sorted: the two directions of one query are two entries.
+    return descending ? sql + " -- descending" : sql;
+}
+
 void Dynaset::prepare_query() {
     connection();
     discard_edit();
     const TableSchema& t = table();
-    std::string sql = "SELECT rowid FROM " + t.quoted;
-    std::vector<SqlValue> parameters;
-    for (qsizetype i = 0; i < m_criteria.size(); ++i) {
-        CompiledSql compiled = compile_criteria(m_criteria[i], t);
-        sql += i == 0 ? " WHERE " : " AND ";
-        sql += compiled.sql;
-        parameters.insert(parameters.end(), compiled.parameters.begin(), compiled.parameters.end());
-    }
+    CompiledSql query = dynaset_query(t, m_criteria);
     const std::vector<SortKey> keys = parse_sort(m_order);
     // In row id order SQLite would walk the table itself, reading every message; without
     // an order it reads the ids from the smallest index that holds them, and putting them
     // in order here is much cheaper than reading the table.
     m_by_row_id = row_id_order(keys, t);
-    if (!m_by_row_id) sql += " ORDER BY " + compile_order(keys, t);
-    m_sql = std::move(sql);
-    m_parameters = std::move(parameters);
+    if (!m_by_row_id) query.sql += " ORDER BY " + compile_order(keys, t);
+    m_sql = std::move(query.sql);
+    m_parameters = std::move(query.parameters);
     m_no_match = false;
     m_rows = Unread();
 }
@@ -83,7 +93,8 @@ std::shared_ptr<std::vector<int64_t>> Dynaset::query_ids(
     const std::string& sql, const std::vector<SqlValue>& parameters) const {
     Connection& c = connection();
     const FileState state = c.file_state();
-    if (auto shared = c.read_cache().ids(sql, parameters, state)) return shared;
+    const std::string key = m_by_row_id ? row_id_order_key(sql, *m_by_row_id) : sql;
+    if (auto shared = c.read_cache().ids(key, parameters, state)) return shared;
     auto ids = std::make_shared<std::vector<int64_t>>();
     {
         Statement statement(c, sql);
@@ -92,7 +103,7 @@ std::shared_ptr<std::vector<int64_t>> Dynaset::query_ids(
     }
     if (m_by_row_id) sort_row_ids(*ids, *m_by_row_id);
     if (ids->capacity() > ids->size() + ids->size() / 8) ids->shrink_to_fit();
-    c.read_cache().keep_ids(sql, parameters, state, ids);
+    c.read_cache().keep_ids(key, parameters, state, ids);
     return ids;
 }
 

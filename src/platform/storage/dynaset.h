@@ -17,6 +17,13 @@
 
 namespace tobrin::storage {
 
+struct CompiledSql;
+
+// The query of a dynaset's row ids under its criteria, without an order.
+CompiledSql dynaset_query(const TableSchema& table, const QStringList& criteria);
+// The key under which the read cache keeps the ids of such a query in row id order.
+std::string row_id_order_key(const std::string& sql, bool descending);
+
 class Dynaset : public RecordsetBase {
   public:
     // criteria: filter texts that all must hold; order: a sort text ("" = table order).

@@ -121,6 +121,8 @@ class KensakuFrmTest : public QObject {
         QVERIFY(!dialog->findChild<QCheckBox*>("Check1")->isChecked());
 
         dialog->text1(1)->setText("abc");
+        QTest::mouseClick(dialog->label1(1), Qt::LeftButton);  // the label's box, all selected
+        QTRY_COMPARE(dialog->text1(1)->selectedText(), QString("abc"));
         dialog->check1()->setChecked(true);
         dialog->option1(1)->setChecked(true);
         combo1->setCurrentIndex(1);
