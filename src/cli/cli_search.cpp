@@ -1,17 +1,22 @@
 // tobrin-cli search: the search dialog's conditions from the command line; prints the IDs
-// of the messages the search shows. Reads the database and changes nothing in it (the
-// window marks Flg to show a result; this command does not).
+// of the messages the search shows, or with --list their result list. Reads the database
+// and changes nothing in it (the window marks Flg to show a result; this command does not).
 #include <QDir>
 #include <cstdio>
 #include <map>
 
+#include "app/options_record_file.h"
+#include "app/settings.h"
 #include "cli/cli_command.h"
+#include "db/log_schema.h"
 #include "logwin/sort_order.h"
 #include "platform/engine_error.h"
+#include "platform/paths.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
 #include "platform/text_compare.h"
 #include "search/matching_ids.h"
+#include "search/result_list.h"
 #include "search/search_filter.h"
 
 namespace tobrin::cli {
@@ -20,7 +25,8 @@ namespace {
 
 const char* const usage_text =
     "search DB [--and|--or|--equal] [--case] [--bbs NAME] [--subject TEXT] [--poster TEXT] "
-    "[--date TEXT] [--body TEXT] [--sort FIELD[:desc]]   条件に合うメッセージの ID を表示します";
+    "[--date TEXT] [--body TEXT] [--sort FIELD[:desc]] [--list]   条件に合うメッセージの ID "
+    "(--list: 検索結果一覧) を表示します";
 
 struct SearchArgs {
     QString database;
@@ -28,6 +34,7 @@ struct SearchArgs {
     QString bbs;
     QString sort_field;
     bool sort_desc = false;
+    bool list = false;
 };
 
 // The box each field option fills, by its index among the dialog's boxes.
@@ -65,6 +72,8 @@ QString parse(const QStringList& args, SearchArgs& out) {
             if (mode && *mode != *chosen)
                 return QStringLiteral("--and, --or, --equal は一つだけ指定してください。");
             mode = chosen;
+        } else if (arg == QLatin1String("--list")) {
+            out.list = true;
         } else if (arg == QLatin1String("--case")) {
             out.conditions.case_sensitive = true;
         } else if (arg == QLatin1String("--bbs")) {
@@ -95,6 +104,23 @@ QString parse(const QStringList& args, SearchArgs& out) {
     return QString();
 }
 
+// The result list of the messages in the order given, with the display items of the
+// application folder's options file (the defaults when there is none).
+QString result_list(Database& db, const std::vector<int64_t>& ids) {
+    OptionRec options;
+    read_options_file(options_file_path(app_folder()), options);
+    if (options.initialised == 0) options_init(options);
+    const std::unique_ptr<Recordset> messages = db.open_recordset(log_schema::log_table());
+    const ResultListWriter writer(options, *messages);
+    QString text = result_list_header();
+    for (int64_t id : ids) {
+        messages->set_bookmark(id);
+        writer.append_block(text, *messages);
+    }
+    writer.append_end(text);
+    return text;
+}
+
 int run_search_command(const QStringList& args) {
     SearchArgs parsed;
     const QString fault = parse(args, parsed);
@@ -106,7 +132,7 @@ int run_search_command(const QStringList& args) {
     QString sort;
     try {
         db = Database::open(parsed.database);
-        const std::vector<FieldInfo> fields = db->fields(QStringLiteral("ログ"));
+        const std::vector<FieldInfo> fields = db->fields(log_schema::log_table());
         if (!parsed.sort_field.isEmpty()) {
             const auto field = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) {
                 return text_equal(f.name, parsed.sort_field);
@@ -118,7 +144,7 @@ int run_search_command(const QStringList& args) {
         }
         if (!parsed.bbs.isEmpty()) {
             const std::unique_ptr<Recordset> format_rs =
-                db->open_recordset(QStringLiteral("format"));
+                db->open_recordset(log_schema::format_table());
             board_id = find_board_id(*format_rs, parsed.bbs);
             if (!board_id)
                 return usage_error(
@@ -148,10 +174,21 @@ int run_search_command(const QStringList& args) {
         return exit_failed;
     }
     QByteArray out;
-    out.reserve(static_cast<qsizetype>(ids.size()) * 8);
-    for (int64_t id : ids) {
-        out += QByteArray::number(static_cast<qlonglong>(id));
-        out += '\n';
+    if (parsed.list) {
+        try {
+            out = result_list(*db, ids).toUtf8();
+        } catch (const EngineError& e) {
+            print_error(QStringLiteral("エラー %1: %2: %3")
+                            .arg(e.number())
+                            .arg(e.description(), shown_path));
+            return exit_failed;
+        }
+    } else {
+        out.reserve(static_cast<qsizetype>(ids.size()) * 8);
+        for (int64_t id : ids) {
+            out += QByteArray::number(static_cast<qlonglong>(id));
+            out += '\n';
+        }
     }
     std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
     std::fflush(stdout);

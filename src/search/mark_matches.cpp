@@ -1,5 +1,6 @@
 #include "search/mark_matches.h"
 
+#include "db/log_schema.h"
 #include "platform/progress.h"
 #include "platform/storage/database.h"
 #include "platform/storage/row_scan.h"
@@ -10,8 +11,6 @@ namespace tobrin {
 
 namespace {
 
-const QString log_table = QStringLiteral("ログ");
-const QString flg_field = QStringLiteral("Flg");
 constexpr int sqlite_integer = 1;  // SQLite's type code of an integer column
 
 }  // namespace
@@ -27,7 +26,8 @@ MarkResult mark_matches(Database& db, Progress& progress, const std::vector<Sear
     auto marked = std::make_shared<std::vector<int64_t>>();
     {
         const int flg_column = static_cast<int>(matcher.fields().size());
-        RowScan scan(db, log_table, matcher.fields() + QStringList{flg_field});
+        RowScan scan(db, log_schema::log_table(),
+                     matcher.fields() + QStringList{log_schema::field_flag()});
         bool has_row = scan.next();
         while (has_row) {
             const bool verdict = matcher.verdict(scan);
@@ -48,7 +48,7 @@ MarkResult mark_matches(Database& db, Progress& progress, const std::vector<Sear
             }
         }
     }
-    FieldWriter writer(db, log_table, flg_field);
+    FieldWriter writer(db, log_schema::log_table(), log_schema::field_flag());
     for (int64_t id : set_true) result.written += writer.write(id, true) ? 1 : 0;
     for (int64_t id : set_false) result.written += writer.write(id, false) ? 1 : 0;
     transaction.commit();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "db/log_schema.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
 #include "platform/storage/row_scan.h"
@@ -12,8 +13,6 @@ namespace tobrin {
 
 namespace {
 
-const QString log_table = QStringLiteral("ログ");
-
 // The IDs (in ID order) whose words pass, limited to the board when given.
 std::vector<int64_t> word_matches(Database& db, const SearchConditions& conditions,
                                   const std::vector<SearchTerm>& terms,
@@ -21,7 +20,8 @@ std::vector<int64_t> word_matches(Database& db, const SearchConditions& conditio
     const TermMatcher matcher(terms, conditions.mode == SearchMode::And,
                               conditions.mode == SearchMode::Or, conditions.case_sensitive);
     const int bbs_column = static_cast<int>(matcher.fields().size());
-    RowScan scan(db, log_table, matcher.fields() + QStringList{QStringLiteral("BBS")});
+    RowScan scan(db, log_schema::log_table(),
+                 matcher.fields() + QStringList{log_schema::field_board()});
     std::vector<int64_t> ids;
     while (scan.next()) {
         if (board_id) {
@@ -45,7 +45,7 @@ std::vector<int64_t> matching_ids(Database& db, const SearchConditions& conditio
         if (sort.isEmpty()) return words;
     }
     // The engine filters and orders the rest; the word matches are then kept in its order.
-    const std::unique_ptr<Recordset> log_rs = db.open_recordset(log_table);
+    const std::unique_ptr<Recordset> log_rs = db.open_recordset(log_schema::log_table());
     const QString filter = by_words ? search_filter(SearchMode::And, {}, board_id)
                                     : search_filter(conditions.mode, terms, board_id);
     log_rs->set_filter(filter);

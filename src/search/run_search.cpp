@@ -1,5 +1,6 @@
 #include "search/run_search.h"
 
+#include "db/log_schema.h"
 #include "platform/engine_error.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
@@ -68,7 +69,7 @@ SearchOutcome run_search(SearchContext& context, const SearchConditions& conditi
         // The pass knows what "[Flg] = true" selects: the set in ID order need not read
         // the table again.
         if (outcome.marked.marked_ids && !board_id)
-            context.log_db.share_row_ids(QStringLiteral("ログ"), {outcome.filter},
+            context.log_db.share_row_ids(log_schema::log_table(), {outcome.filter},
                                          outcome.marked.marked_ids);
         outcome.displayed = log_rs.open_recordset();
         outcome.displayed->record_count();  // read now, while the shared IDs are held

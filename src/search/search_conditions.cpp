@@ -1,5 +1,7 @@
 #include "search/search_conditions.h"
 
+#include "db/log_schema.h"
+
 namespace tobrin {
 
 namespace {
@@ -9,8 +11,9 @@ bool is_blank(QChar c) { return c == u' ' || c == u'\u3000'; }
 }  // namespace
 
 std::array<ConditionBox, condition_box_count> condition_boxes() {
-    return {ConditionBox{QStringLiteral("内容"), {}}, ConditionBox{QStringLiteral("題名"), {}},
-            ConditionBox{QStringLiteral("投稿者"), {}}, ConditionBox{QStringLiteral("投稿日"), {}}};
+    using namespace log_schema;
+    return {ConditionBox{field_body(), {}}, ConditionBox{field_subject(), {}},
+            ConditionBox{field_poster(), {}}, ConditionBox{field_date(), {}}};
 }
 
 QString trim_blanks(const QString& text) {

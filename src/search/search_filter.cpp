@@ -1,5 +1,6 @@
 #include "search/search_filter.h"
 
+#include "db/log_schema.h"
 #include "platform/criteria.h"
 #include "platform/storage/recordset.h"
 #include "platform/text_compare.h"
@@ -12,7 +13,7 @@ QString equality_filter(const std::vector<SearchTerm>& terms) {
         if (term.value.isEmpty()) continue;
         if (!filter.isEmpty()) filter += QStringLiteral(" AND ");
         const QString value = quote_criteria(term.value);
-        if (text_equal(term.field, QStringLiteral("投稿日")))
+        if (text_equal(term.field, log_schema::field_date()))
             filter += QStringLiteral("[") + term.field + QStringLiteral("] = #") + value +
                       QStringLiteral("#");
         else
@@ -39,7 +40,7 @@ std::optional<int64_t> find_board_id(Recordset& format_rs, const QString& name) 
     if (!format_rs.find_first(QStringLiteral("name = '") + quote_criteria(name) +
                               QStringLiteral("'")))
         return std::nullopt;
-    return format_rs.value(QStringLiteral("ID")).toLongLong();
+    return format_rs.value(log_schema::format_id()).toLongLong();
 }
 
 }  // namespace tobrin

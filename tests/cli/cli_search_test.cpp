@@ -3,10 +3,13 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "app/options_record_file.h"
+#include "app/settings.h"
 #include "search/search_test_rows.h"
 #include "support/sql_fixture.h"
 #include "support/temp_database.h"
 
+using namespace tobrin;
 using namespace tobrin::test;
 
 namespace {
@@ -17,8 +20,13 @@ struct CliRun {
     QString err;
 };
 
-CliRun run_cli(const QStringList& args) {
+CliRun run_cli(const QStringList& args, const QString& home = QString()) {
     QProcess process;
+    if (!home.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TOBRIN_HOME"), home);
+        process.setProcessEnvironment(environment);
+    }
     process.start(QStringLiteral(TOBRIN_CLI_PATH), args);
     if (!process.waitForStarted()) return {};
     process.closeWriteChannel();
@@ -82,6 +90,34 @@ class CliSearchTest : public QObject {
         QCOMPARE(run.out.split('\n', Qt::SkipEmptyParts).join(' '), ids);
         QVERIFY(run.out.isEmpty() || run.out.endsWith('\n'));
         QCOMPARE(file_bytes(m_path), before);  // not a byte written, Flg included
+    }
+
+    // --list: the result list of the found messages in the order found, with the display
+    // items of the application folder's options file, the defaults without one.
+    void list_writes_the_result_list_in_the_search_order() {
+        const QString home = m_folder.file("app");
+        QVERIFY(QDir().mkpath(home));
+        const QStringList args{"search", m_path, "--subject", "abc", "--sort", "題名", "--list"};
+        const CliRun run = run_cli(args, home);
+        QCOMPARE(run.exit_code, 0);
+        const QString separator(65, '-');
+        QVERIFY(run.out.startsWith("検索結果一覧\r\n\r\n「現在の表示内容を"));
+        QVERIFY(run.out.endsWith("内　容：\r\nＡＢＣ full\r\n" + separator));
+        QCOMPARE(run.out.count(separator + "\r\n"), 4);
+        QStringList subjects;
+        for (const QString& line : run.out.split("\r\n"))
+            if (line.startsWith("題　名：")) subjects << line.mid(4);
+        QCOMPARE(subjects, (QStringList{"abc def", "ABC DEF", "abc only", "def xyz abc"}));
+
+        OptionRec options;
+        options_init(options);
+        for (int i = 0; i <= 6; ++i) options.items[i].show_name = options.items[i].show_item = 0;
+        options.items[2].show_item = 1;  // 番号, its value alone
+        QVERIFY(write_options_file(options_file_path(home), options));
+        const CliRun numbers = run_cli(args, home);
+        QCOMPARE(numbers.exit_code, 0);
+        QVERIFY(numbers.out.endsWith(separator + "\r\n1\r\n" + separator + "\r\n4\r\n" + separator +
+                                     "\r\n3\r\n" + separator + "\r\n2\r\n" + separator));
     }
 
     void faults_data() {
