@@ -12,9 +12,12 @@
 #include "app/options_record_file.h"
 #include "app/settings_store.h"
 #include "platform/cp932.h"
+#include "support/sql_fixture.h"
 #include "support/temp_database.h"
 
 using namespace tobrin;
+using tobrin::test::file_bytes;
+using tobrin::test::write_file;
 
 namespace {
 
@@ -74,20 +77,6 @@ QByteArray options_file_from_table() {
     for (int16_t num : nums) i16(num);
     return bytes;
 }
-
-QByteArray read_bytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
-
-bool write_bytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
-bool touch(const QString& path) { return write_bytes(path, "x"); }
 
 // One run's start: fresh records filled from the folder and the store.
 struct Loaded {
@@ -155,13 +144,13 @@ void SettingsTest::first_run_gives_the_defaults() {
 
     QVERIFY(settings_save(run.setting_rec, run.option_rec, store, folder.path()));
 
-    const QByteArray options = read_bytes(folder.file("tobrin2.ini"));
+    const QByteArray options = file_bytes(folder.file("tobrin2.ini"));
     QCOMPARE(options.size(), 441);
     // "Ｉ　Ｄ：" with its full-width space, as code page 932 holds it.
     QCOMPARE(options.mid(6, 10), QByteArray("\x08\x00\x82\x68\x81\x40\x82\x63\x81\x46", 10));
     QCOMPARE(options, options_file_from_table());
 
-    QCOMPARE(read_bytes(folder.file("tobrin.ini")),
+    QCOMPARE(file_bytes(folder.file("tobrin.ini")),
              QByteArray("\r\n0\r\n0\r\n") + QByteArray("\r\n").repeated(history_size));
 
     QMap<QString, QString> expected = {{"DataHld", s.DataHld},
@@ -189,7 +178,7 @@ void SettingsTest::next_run_reads_back_everything() {
     QVERIFY(QDir(folder.path()).mkdir("日本語フォルダ"));
     const QStringList files = {dir + "a.mdb", dir + "日本語フォルダ/ログ①.mdb", dir + "gone.mdb",
                                dir + "ﾃｽﾄ.mdb", dir + "Zoë.mdb"};
-    for (const QString& file : files) QVERIFY(touch(file));
+    for (const QString& file : files) write_file(file, "x");
 
     SettingRec saved;
     saved.top = 1200;
@@ -233,10 +222,10 @@ void SettingsTest::japanese_path_keeps_its_bytes() {
     // plain Shift-JIS, ﾃｽﾄ are single-byte katakana.
     const QByteArray name("\x83\x8D\x83\x4F\x87\x40\x81\x60\xC3\xBD\xC4.mdb");
     const QString path = folder.file(QStringLiteral("ログ①\uFF5Eﾃｽﾄ.mdb"));
-    QVERIFY(touch(path));
+    write_file(path, "x");
     const QByteArray text = "\r\n1440\r\n720\r\n" + QFile::encodeName(folder.path()) + "/" + name +
                             "\r\n" + QByteArray("\r\n").repeated(history_size - 1);
-    QVERIFY(write_bytes(folder.file("tobrin.ini"), text));
+    write_file(folder.file("tobrin.ini"), text);
 
     QSettings store(store_path(folder), QSettings::IniFormat);
     const Loaded run = load(store, folder.path());
@@ -245,7 +234,7 @@ void SettingsTest::japanese_path_keeps_its_bytes() {
     QCOMPARE(run.setting_rec.left, 720);
 
     QVERIFY(settings_save(run.setting_rec, run.option_rec, store, folder.path()));
-    QCOMPARE(read_bytes(folder.file("tobrin.ini")), text);
+    QCOMPARE(file_bytes(folder.file("tobrin.ini")), text);
 }
 
 void SettingsTest::position_lines_data() {
@@ -271,7 +260,7 @@ void SettingsTest::position_lines() {
     QSettings store(store_path(folder), QSettings::IniFormat);
     store.setValue("Window/top", "300");
     store.setValue("Window/left", "400");
-    if (!text.isEmpty()) QVERIFY(write_bytes(folder.file("tobrin.ini"), text));
+    if (!text.isEmpty()) write_file(folder.file("tobrin.ini"), text);
     const Loaded run = load(store, folder.path());
     QCOMPARE(run.setting_rec.top, top);
     QCOMPARE(run.setting_rec.left, left);
@@ -296,8 +285,8 @@ void SettingsTest::position_clamping() {
     QFETCH(int, expected_left);
     test::TempFolder folder;
     QSettings store(store_path(folder), QSettings::IniFormat);
-    QVERIFY(write_bytes(folder.file("tobrin.ini"),
-                        QStringLiteral("\r\n%1\r\n%2\r\n").arg(top).arg(left).toLatin1()));
+    write_file(folder.file("tobrin.ini"),
+               QStringLiteral("\r\n%1\r\n%2\r\n").arg(top).arg(left).toLatin1());
     const Loaded run = load(store, folder.path());
     QCOMPARE(run.setting_rec.top, expected_top);
     QCOMPARE(run.setting_rec.left, expected_left);
@@ -357,7 +346,7 @@ void SettingsTest::options_never_written_get_the_defaults() {
     QByteArray bytes = encode_option_rec(in_file);
     bytes[0] = 0;
     bytes[1] = 0;
-    QVERIFY(write_bytes(folder.file("tobrin2.ini"), bytes));
+    write_file(folder.file("tobrin2.ini"), bytes);
 
     QSettings store(store_path(folder), QSettings::IniFormat);
     const OptionRec o = load(store, folder.path()).option_rec;
@@ -384,7 +373,7 @@ void SettingsTest::unusable_options_file() {
 
     run.setting_rec.top = 555;
     QVERIFY(!settings_save(run.setting_rec, run.option_rec, store, folder.path()));
-    QVERIFY(read_bytes(folder.file("tobrin.ini")).startsWith("\r\n555\r\n"));
+    QVERIFY(file_bytes(folder.file("tobrin.ini")).startsWith("\r\n555\r\n"));
     QCOMPARE(QSettings(store_path(folder), QSettings::IniFormat).value("Window/top").toString(),
              QStringLiteral("555"));
 }

@@ -2,10 +2,10 @@
 // keeps every column, a second import adds nothing, a faulty file changes nothing and names
 // its line, and identify's first line and exit status.
 #include <QFile>
-#include <QProcess>
 #include <QtTest>
 
 #include "logmake/logmake_fixture.h"
+#include "support/cli_run.h"
 #include "support/sql_fixture.h"
 #include "support/temp_database.h"
 
@@ -13,22 +13,6 @@ using namespace tobrin;
 using namespace tobrin::test;
 
 namespace {
-
-struct CliRun {
-    int exit_code = -1;
-    QByteArray out;
-    QString err;
-};
-
-CliRun run_cli(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(TOBRIN_CLI_PATH), args);
-    if (!process.waitForStarted()) return {};
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
-}
 
 // Every column but ID of every format, in table order, read with SQLite directly; quote()
 // keeps Null apart from an empty text and a number apart from a text.
@@ -76,7 +60,7 @@ class CliFormatsTest : public QObject {
         const QString file = folder.file(QStringLiteral("formats.json"));
 
         const CliRun exported = run_cli({"formats", "export", source, file});
-        QCOMPARE(exported.err, QString());
+        QCOMPARE(exported.err_text(), QString());
         QCOMPARE(exported.exit_code, 0);
         const CliRun to_stdout = run_cli({"formats", "export", source});
         QCOMPARE(to_stdout.exit_code, 0);
@@ -87,16 +71,16 @@ class CliFormatsTest : public QObject {
         // The fresh copy holds the template's own format already.
         const QString target = folder.copy_template(QStringLiteral("target.mdb"));
         CliRun imported = run_cli({"formats", "import", target, file});
-        QCOMPARE(imported.err, QString());
+        QCOMPARE(imported.err_text(), QString());
         QCOMPARE(imported.exit_code, 0);
-        QCOMPARE(QString::fromUtf8(imported.out), QStringLiteral("追加 : 3　既存 : 1\n"));
+        QCOMPARE(imported.out_text(), QStringLiteral("追加 : 3　既存 : 1\n"));
         const QString rows = format_rows(source);
         QCOMPARE(format_rows(target), rows);
         QCOMPARE(rows.count(QLatin1Char('\n')), 3);
 
         imported = run_cli({"formats", "import", target, file});
         QCOMPARE(imported.exit_code, 0);
-        QCOMPARE(QString::fromUtf8(imported.out), QStringLiteral("追加 : 0　既存 : 4\n"));
+        QCOMPARE(imported.out_text(), QStringLiteral("追加 : 0　既存 : 4\n"));
         QCOMPARE(format_rows(target), rows);
     }
 
@@ -165,7 +149,7 @@ class CliFormatsTest : public QObject {
         // A missing key is reported at the line of the "{" that opens its format.
         const int shift = fault.contains(QStringLiteral("がありません")) ? -1 : 0;
         const QString expected_line = QStringLiteral("%1 行目: ").arg(line_of(text, at) + shift);
-        QVERIFY2(run.err.contains(expected_line + fault), qPrintable(run.err));
+        QVERIFY2(run.err_text().contains(expected_line + fault), run.err.constData());
         QCOMPARE(format_rows(target), before);
         QCOMPARE(file_bytes(target), db_before);
     }
@@ -220,9 +204,9 @@ class CliFormatsTest : public QObject {
             write_file(file, capture.toUtf8());
         }
         const CliRun run = run_cli({"identify", db, file});
-        QCOMPARE(run.err, error);
+        QCOMPARE(run.err_text(), error);
         QCOMPARE(run.exit_code, exit_code);
-        QCOMPARE(QString::fromUtf8(run.out), lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        QCOMPARE(run.out_text(), lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     }
 };
 

@@ -3,35 +3,17 @@
 // processing of a folder and bad input.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QtTest>
 
 #include "logmake/logmake_fixture.h"
 #include "platform/cp932.h"
+#include "support/cli_run.h"
 #include "support/temp_database.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
 
 namespace {
-
-struct CliRun {
-    int exit_code = -1;
-    QString out;
-    QString err;
-};
-
-CliRun run_cli(const QStringList& args, const QByteArray& input = {}) {
-    QProcess process;
-    process.start(QStringLiteral(TOBRIN_CLI_PATH), args);
-    if (!process.waitForStarted()) return {};
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 QString fixture(const QString& name) {
     return QStringLiteral(TOBRIN_FIXTURES_DIR "/logmake/") + name;
@@ -98,14 +80,14 @@ class CliImportTest : public QObject {
         const QString gamma = fixture(QStringLiteral("gamma_cp932.txt"));
 
         CliRun run = run_cli({QStringLiteral("import"), db_path, alpha, gamma});
-        QCOMPARE(run.err, QString());  // not a terminal: nothing but the result lines
+        QCOMPARE(run.err_text(), QString());  // not a terminal: nothing but the result lines
         QCOMPARE(run.exit_code, 0);
-        QCOMPARE(run.out, line(alpha, 2, 0) + line(gamma, 2, 0));
+        QCOMPARE(run.out_text(), line(alpha, 2, 0) + line(gamma, 2, 0));
         // A base date of 1998/06/30 puts the board's 1998/07/01 a year back.
         run = run_cli({QStringLiteral("import"), db_path, QStringLiteral("--base-date"),
                        QStringLiteral("98/06/30"), beta});
         QCOMPARE(run.exit_code, 0);
-        QCOMPARE(run.out, line(beta, 2, 0));
+        QCOMPARE(run.out_text(), line(beta, 2, 0));
 
         const auto db = Database::open(db_path);
         const auto rows = stored_rows(*db);
@@ -125,10 +107,10 @@ class CliImportTest : public QObject {
 
         // Everything again: all duplicates, nothing stored.
         run = run_cli({QStringLiteral("import"), db_path, alpha, gamma});
-        QCOMPARE(run.out, line(alpha, 0, 2) + line(gamma, 0, 2));
+        QCOMPARE(run.out_text(), line(alpha, 0, 2) + line(gamma, 0, 2));
         run = run_cli({QStringLiteral("import"), db_path, QStringLiteral("--base-date"),
                        QStringLiteral("1998/06/30"), beta});
-        QCOMPARE(run.out, line(beta, 0, 2));
+        QCOMPARE(run.out_text(), line(beta, 0, 2));
         QCOMPARE(stored_rows(*db).size(), size_t(6));
     }
 
@@ -140,9 +122,9 @@ class CliImportTest : public QObject {
         QByteArray text = to_cp932(QStringLiteral("ALPHA-NET\n") +
                                    board_message("7", "p", "98/01/01 1:00", "件名", "本文"));
         text.replace("\r\n", "\n");
-        const CliRun run = run_cli({QStringLiteral("import"), db_path}, text);
+        const CliRun run = run_cli({QStringLiteral("import"), db_path}, {.input = text});
         QCOMPARE(run.exit_code, 0);
-        QCOMPARE(run.out, line(QStringLiteral("-"), 1, 0));
+        QCOMPARE(run.out_text(), line(QStringLiteral("-"), 1, 0));
         const auto db = Database::open(db_path);
         QCOMPARE(stored_rows(*db)[0].subject, QVariant(QStringLiteral("件名")));
     }
@@ -164,7 +146,7 @@ class CliImportTest : public QObject {
         f.close();
         const CliRun run = run_cli({QStringLiteral("import"), db_path, file});
         QCOMPARE(run.exit_code, 0);
-        QCOMPARE(run.out, line(file, 1, 0));
+        QCOMPARE(run.out_text(), line(file, 1, 0));
         const auto db = Database::open(db_path);
         const QString body = stored_rows(*db)[0].body.toString();
         QVERIFY2(body.startsWith(QLatin1Char('a')) && body.contains(QLatin1Char('b')),
@@ -204,8 +186,8 @@ class CliImportTest : public QObject {
         const QString alpha = fixture(QStringLiteral("alpha_cp932.txt"));
         const CliRun run = run_cli({QStringLiteral("import"), db_path, file, alpha});
         QCOMPARE(run.exit_code, 1);
-        QVERIFY2(run.err.contains(error), qPrintable(run.err));
-        QCOMPARE(run.out, (has_line ? line(file, 0, 0) : QString()) + line(alpha, 2, 0));
+        QVERIFY2(run.err_text().contains(error), run.err.constData());
+        QCOMPARE(run.out_text(), (has_line ? line(file, 0, 0) : QString()) + line(alpha, 2, 0));
     }
 
     void wrong_usage_data() {
@@ -238,7 +220,7 @@ class CliImportTest : public QObject {
         const CliRun run =
             run_cli({QStringLiteral("import"), path, fixture(QStringLiteral("alpha_cp932.txt"))});
         QCOMPARE(run.exit_code, 1);
-        QVERIFY(run.err.contains(QStringLiteral("3049")));
+        QVERIFY2(run.err_text().contains(QStringLiteral("3049")), run.err.constData());
     }
 
     // --continuous: the folder's files in name order; imported files without duplicates are
@@ -259,7 +241,7 @@ class CliImportTest : public QObject {
         const CliRun run =
             run_cli({QStringLiteral("import"), db_path, QStringLiteral("--continuous"), transfer});
         QCOMPARE(run.exit_code, 1);
-        QCOMPARE(run.out, line("1.txt", 2, 0) + line("2.txt", 2, 0) + line("3.txt", 0, 0));
+        QCOMPARE(run.out_text(), line("1.txt", 2, 0) + line("2.txt", 2, 0) + line("3.txt", 0, 0));
         QCOMPARE(QDir(transfer).entryList(QDir::Files), QStringList{"3.txt"});
     }
 };

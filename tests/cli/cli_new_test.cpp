@@ -2,41 +2,13 @@
 // and left as it was.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QtTest>
 
+#include "support/cli_run.h"
+#include "support/sql_fixture.h"
 #include "support/temp_database.h"
 
-using tobrin::test::TempFolder;
-
-namespace {
-
-struct CliResult {
-    int status = -1;
-    QString out, err;
-};
-
-// Runs the command-line tool with the built template as its application's template.
-CliResult run_cli(const QStringList& args, const QString& home) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TOBRIN_HOME"), home);
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TOBRIN_CLI_PATH), args);
-    if (!process.waitForFinished(60000)) qFatal("tobrin-cli did not finish");
-    CliResult result;
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
-
-QByteArray file_bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
+using namespace tobrin::test;
 
 class CliNewTest : public QObject {
     Q_OBJECT
@@ -52,9 +24,9 @@ class CliNewTest : public QObject {
         TempFolder data;
         const QString target = data.file(QStringLiteral("新規.mdb"));
 
-        const CliResult first = run_cli({QStringLiteral("new"), target}, m_home->path());
-        QCOMPARE(first.status, 0);
-        QVERIFY2(first.err.isEmpty(), qPrintable(first.err));
+        const CliRun first = run_cli({QStringLiteral("new"), target}, {.home = m_home->path()});
+        QCOMPARE(first.exit_code, 0);
+        QVERIFY2(first.err.isEmpty(), first.err.constData());
         QCOMPARE(file_bytes(target), file_bytes(QStringLiteral(TOBRIN_TEMPLATE_PATH)));
 
         // A database in use must survive a second run with the same name.
@@ -64,9 +36,10 @@ class CliNewTest : public QObject {
             file.write("stored messages");
         }
         const QByteArray before = file_bytes(target);
-        const CliResult second = run_cli({QStringLiteral("new"), target}, m_home->path());
-        QCOMPARE(second.status, 1);
-        QVERIFY2(second.err.contains(QStringLiteral("すでにあります")), qPrintable(second.err));
+        const CliRun second = run_cli({QStringLiteral("new"), target}, {.home = m_home->path()});
+        QCOMPARE(second.exit_code, 1);
+        QVERIFY2(second.err_text().contains(QStringLiteral("すでにあります")),
+                 second.err.constData());
         QCOMPARE(file_bytes(target), before);
     }
 
@@ -75,10 +48,10 @@ class CliNewTest : public QObject {
         TempFolder data;
         const QString target = data.file(QStringLiteral("new.mdb"));
 
-        const CliResult result = run_cli({QStringLiteral("new"), target}, m_home->path());
-        QCOMPARE(result.status, 1);
-        QVERIFY2(result.err.startsWith(QStringLiteral("Log.org　がありません。\n")),
-                 qPrintable(result.err));
+        const CliRun result = run_cli({QStringLiteral("new"), target}, {.home = m_home->path()});
+        QCOMPARE(result.exit_code, 1);
+        QVERIFY2(result.err_text().startsWith(QStringLiteral("Log.org　がありません。\n")),
+                 result.err.constData());
         QVERIFY(!QFile::exists(target));
     }
 
@@ -93,13 +66,9 @@ class CliNewTest : public QObject {
     void usage_errors() {
         QFETCH(QStringList, args);
         TempFolder work;
-        QProcess process;
-        process.setWorkingDirectory(work.path());
-        process.start(QStringLiteral(TOBRIN_CLI_PATH), args);
-        QVERIFY(process.waitForFinished(60000));
-        QCOMPARE(process.exitCode(), 2);
-        QVERIFY(
-            QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("new DB")));
+        const CliRun run = run_cli(args, {.working_folder = work.path()});
+        QCOMPARE(run.exit_code, 2);
+        QVERIFY2(run.err_text().contains(QStringLiteral("new DB")), run.err.constData());
         QCOMPARE(QDir(work.path()).entryList(QDir::Files), QStringList());
     }
 

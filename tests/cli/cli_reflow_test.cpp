@@ -1,33 +1,11 @@
 // tobrin-cli reflow: standard input to standard output in the input's encoding and line
 // ends, and the refusal of bad arguments and undecodable input.
-#include <QProcess>
 #include <QTest>
 
+#include "support/cli_run.h"
+
 using namespace Qt::StringLiterals;
-
-namespace {
-
-struct Run {
-    int exit_code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run run_cli(const QStringList& args, const QByteArray& input) {
-    QProcess process;
-    process.start(QStringLiteral(TOBRIN_CLI_PATH), QStringList{QStringLiteral("reflow")} + args);
-    Run run;
-    if (!process.waitForStarted()) return run;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30000)) return run;
-    run.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-}  // namespace
+using namespace tobrin::test;
 
 class CliReflowTest : public QObject {
     Q_OBJECT
@@ -64,7 +42,7 @@ void CliReflowTest::rewraps_standard_input() {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, expected);
-    const Run run = run_cli(args, input);
+    const CliRun run = run_cli(QStringList{QStringLiteral("reflow")} + args, {.input = input});
     QCOMPARE(run.exit_code, 0);
     QCOMPARE(run.out, expected);
     QVERIFY(run.err.isEmpty());
@@ -82,7 +60,7 @@ void CliReflowTest::refuses_bad_arguments_data() {
 
 void CliReflowTest::refuses_bad_arguments() {
     QFETCH(QStringList, args);
-    const Run run = run_cli(args, "abc"_ba);
+    const CliRun run = run_cli(QStringList{QStringLiteral("reflow")} + args, {.input = "abc"_ba});
     QCOMPARE(run.exit_code, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY(!run.err.isEmpty());
@@ -90,7 +68,7 @@ void CliReflowTest::refuses_bad_arguments() {
 
 // Bytes that are neither UTF-8 nor code page 932 would come out as "?": refuse instead.
 void CliReflowTest::refuses_undecodable_input() {
-    const Run run = run_cli({"--width", "5"}, "abc\x82\x20xyz"_ba);
+    const CliRun run = run_cli({"reflow", "--width", "5"}, {.input = "abc\x82\x20xyz"_ba});
     QCOMPARE(run.exit_code, 1);
     QVERIFY(run.out.isEmpty());
     QVERIFY(!run.err.isEmpty());

@@ -6,13 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 
 #include "support/scripted_prompts.h"
+#include "support/temp_database.h"
 
 using namespace tobrin;
+using tobrin::test::AppFolder;
 using tobrin::test::ScriptedPrompts;
 
 namespace {
@@ -26,14 +27,11 @@ class DatabaseOpeningTest : public QObject {
     Q_OBJECT
   private slots:
     void init() {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        qputenv("TOBRIN_HOME", QFile::encodeName(m_home->path()));
-        QVERIFY(QFile::copy(QStringLiteral(TOBRIN_TEMPLATE_PATH), m_home->filePath("Log.org")));
-        QVERIFY(QDir(m_home->path()).mkpath("data"));
+        m_home = std::make_unique<AppFolder>();
+        QVERIFY(QDir().mkpath(m_home->data_folder()));
         m_settings = SettingRec();
-        m_settings.DataHld = m_home->filePath("data") + '/';
-        m_settings.TensouHld = m_home->filePath("loghld") + '/';
+        m_settings.DataHld = m_home->data_folder();
+        m_settings.TensouHld = m_home->transfer_folder();
         m_current = -1;
         m_prompts = ScriptedPrompts();
         m_opened.clear();
@@ -58,13 +56,13 @@ class DatabaseOpeningTest : public QObject {
     // Entries outside the data folder are emptied; the default database stands in for the
     // first of them, and once it failed the entries behind are still tried.
     void entries_behind_a_failed_default_are_tried() {
-        const QString outside1 = m_home->filePath("elsewhere/one.mdb");
-        const QString outside2 = m_home->filePath("elsewhere/two.mdb");
+        const QString outside1 = m_home->file("elsewhere/one.mdb");
+        const QString outside2 = m_home->file("elsewhere/two.mdb");
         const QString c = data("c.mdb");
         m_settings.history[0] = outside1;
         m_settings.history[1] = outside2;
         m_settings.history[2] = c;
-        QVERIFY(QFile::copy(m_home->filePath("Log.org"), data("log.mdb")));
+        QVERIFY(QFile::copy(m_home->file("Log.org"), data("log.mdb")));
         m_failing = {data("log.mdb")};
         DatabaseChoice choice = make_choice();
         QVERIFY(open_start_database(choice));
@@ -103,13 +101,13 @@ class DatabaseOpeningTest : public QObject {
         QFETCH(bool, transfer_ok);
         QFETCH(bool, data_ok);
         QFETCH(QString, message);
-        const QString missing_parent = m_home->filePath("no/such/");
+        const QString missing_parent = m_home->file("no/such/");
         if (!transfer_ok) m_settings.TensouHld = missing_parent + "loghld/";
         if (!data_ok) m_settings.DataHld = missing_parent + "data/";
         QCOMPARE(check_start_folders(m_settings, m_prompts), message);
         QCOMPARE(m_prompts.texts(), message.isEmpty() ? QStringList() : QStringList(message));
         // The last level is made when its parent exists.
-        QCOMPARE(QDir(m_home->filePath("loghld")).exists(), transfer_ok);
+        QCOMPARE(QDir(m_home->file("loghld")).exists(), transfer_ok);
     }
 
     void failed_switch_reopens_the_database_open_before() {
@@ -125,7 +123,7 @@ class DatabaseOpeningTest : public QObject {
         m_failing = {y};
         DatabaseChoice choice = make_choice();
         QString chosen = y;
-        QVERIFY(QFile::copy(m_home->filePath("Log.org"), y));
+        QVERIFY(QFile::copy(m_home->file("Log.org"), y));
         const SwitchResult result = switch_database(choice, chosen);
         QCOMPARE(result.outcome, SwitchOutcome::Failed);
         QVERIFY(result.previous_reopened);
@@ -136,7 +134,7 @@ class DatabaseOpeningTest : public QObject {
     }
 
     void switch_without_template_keeps_empty_paths_out_of_the_history() {
-        QVERIFY(QFile::remove(m_home->filePath("Log.org")));
+        QVERIFY(QFile::remove(m_home->file("Log.org")));
         const QString x = data("x.mdb");
         m_settings.history[0] = x;
         m_current = 0;
@@ -155,7 +153,7 @@ class DatabaseOpeningTest : public QObject {
     }
 
   private:
-    QString data(const QString& name) const { return m_home->filePath("data/" + name); }
+    QString data(const QString& name) const { return m_home->data_file(name); }
 
     DatabaseChoice make_choice() {
         return DatabaseChoice{m_settings,
@@ -173,7 +171,7 @@ class DatabaseOpeningTest : public QObject {
                               [this] { ++m_closes; }};
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<AppFolder> m_home;
     SettingRec m_settings;
     int m_current = -1;
     ScriptedPrompts m_prompts;

@@ -8,9 +8,11 @@
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
 #include "platform/storage/transaction.h"
+#include "support/sql_fixture.h"
 #include "support/temp_database.h"
 
 using namespace tobrin;
+using namespace tobrin::test;
 
 Q_DECLARE_METATYPE(tobrin::OnExit)
 
@@ -42,28 +44,6 @@ class RawConnection {
   private:
     sqlite3* m_db = nullptr;
 };
-
-int error_number_of(const std::function<void()>& work, QString* description = nullptr) {
-    try {
-        work();
-    } catch (const EngineError& error) {
-        if (description) *description = error.description();
-        return error.number();
-    }
-    return 0;
-}
-
-QByteArray read_all(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void write_all(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 void add_subject(Recordset& rs, const char* subject) {
     rs.add_new();
@@ -120,7 +100,7 @@ class StorageDatabaseTest : public QObject {
         QFETCH(QByteArray, content);
         QFETCH(QString, description_part);
         const QString path = m_folder.file("not.mdb");
-        write_all(path, content);
+        write_file(path, content);
         QString description;
         QCOMPARE(error_number_of([&] { Database::open(path); }, &description),
                  error_number::not_a_database);
@@ -130,7 +110,7 @@ class StorageDatabaseTest : public QObject {
         QCOMPARE(error_number_of([&] { repair_database(path); }), error_number::not_a_database);
         QCOMPARE(error_number_of([&] { compact_database(path, m_folder.file("copy.mdb")); }),
                  error_number::not_a_database);
-        QCOMPARE(read_all(path), content);
+        QCOMPARE(file_bytes(path), content);
         QVERIFY(!QFile::exists(path + "-journal"));
         QVERIFY(!QFile::exists(m_folder.file("copy.mdb")));
         QFile::remove(path);
@@ -373,18 +353,18 @@ class StorageDatabaseTest : public QObject {
             RawConnection raw(path);
             QCOMPARE(raw.text("PRAGMA journal_mode=WAL"), QStringLiteral("wal"));
         }
-        const QByteArray before = read_all(path);
+        const QByteArray before = file_bytes(path);
         {
             auto db = Database::open(path);
             QCOMPARE(db->open_recordset("名称")->record_count(), 7);
         }
-        QCOMPARE(read_all(path), before);
+        QCOMPARE(file_bytes(path), before);
         QVERIFY(!QFile::exists(path + "-wal"));
         auto db = Database::open(path);
         db->use_rollback_journal();
         add_subject(*db->open_recordset("ログ"), "x");
         db->close();
-        QCOMPARE(int(read_all(path).at(18)), 1);  // 1 = rollback journal, 2 = WAL
+        QCOMPARE(int(file_bytes(path).at(18)), 1);  // 1 = rollback journal, 2 = WAL
         QVERIFY(!QFile::exists(path + "-wal"));
         RawConnection raw(path);
         QCOMPARE(raw.text("PRAGMA journal_mode"), QStringLiteral("delete"));
@@ -417,9 +397,9 @@ class StorageDatabaseTest : public QObject {
     void compaction_refusals_leave_files_as_they_were() {
         const QString path = fresh("src.mdb");
         const QString existing = m_folder.file("exists.mdb");
-        write_all(existing, "keep me");
+        write_file(existing, "keep me");
         QCOMPARE(error_number_of([&] { compact_database(path, existing); }), 3204);
-        QCOMPARE(read_all(existing), QByteArray("keep me"));
+        QCOMPARE(file_bytes(existing), QByteArray("keep me"));
         QCOMPARE(error_number_of(
                      [&] { compact_database(m_folder.file("none.mdb"), m_folder.file("n2.mdb")); }),
                  error_number::file_not_found);
@@ -438,11 +418,11 @@ class StorageDatabaseTest : public QObject {
             RawConnection raw(path);
             insert_messages(raw, 50);
         }
-        const QByteArray before = read_all(path);
+        const QByteArray before = file_bytes(path);
         const RepairReport report = repair_database(path);
         QVERIFY(!report.damaged);
         QVERIFY(report.problems.isEmpty());
-        QCOMPARE(read_all(path), before);
+        QCOMPARE(file_bytes(path), before);
     }
 
     void repair_salvages_the_readable_rows_of_a_damaged_file_data() {

@@ -80,10 +80,11 @@ qint64 query_number(const QString& path, const QString& sql) {
     });
 }
 
-int error_number_of(const std::function<void()>& work) {
+int error_number_of(const std::function<void()>& work, QString* description) {
     try {
         work();
     } catch (const EngineError& error) {
+        if (description) *description = error.description();
         return error.number();
     }
     return 0;

@@ -20,8 +20,9 @@ QString query_text(const QString& path, const QString& sql, std::optional<qint64
 // The same as a number, -1 when no row comes back: counts and other single numbers.
 qint64 query_number(const QString& path, const QString& sql);
 
-// The number of the EngineError that work throws; 0 when it throws none.
-int error_number_of(const std::function<void()>& work);
+// The number of the EngineError that work throws; 0 when it throws none. Its description
+// goes to `description` when given.
+int error_number_of(const std::function<void()>& work, QString* description = nullptr);
 
 // The bytes of a file, or "<missing>" when it cannot be read, so that a missing file never
 // compares equal to an empty one.

@@ -3,13 +3,11 @@
 #include "app/ui/main_window.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <csignal>
@@ -24,6 +22,7 @@
 #include "platform/ui/dialog_dismissal.h"
 #include "platform/ui/qt_prompts.h"
 #include "platform/ui/twips.h"
+#include "support/temp_database.h"
 
 using namespace tobrin;
 
@@ -48,7 +47,7 @@ class MainWindowTest : public QObject {
     SettingRec reload_settings();
     QString database(const QString& name);
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<test::AppFolder> m_home;
     AppState m_state;
     std::unique_ptr<MainWindow> m_main;
 };
@@ -59,14 +58,9 @@ void MainWindowTest::initTestCase() {
 }
 
 void MainWindowTest::init() {
-    m_home = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_home->isValid());
-    qputenv("TOBRIN_HOME", QFile::encodeName(m_home->path()));
     // The template beside the program: the opening at start then creates and opens the
     // default database in the data folder without asking anything.
-    const QString template_copy = m_home->filePath(QStringLiteral("Log.org"));
-    QVERIFY(QFile::copy(QStringLiteral(TOBRIN_TEMPLATE_PATH), template_copy));
-    QFile::setPermissions(template_copy, QFile::ReadOwner | QFile::WriteOwner);
+    m_home = std::make_unique<test::AppFolder>();
     m_state = AppState();
 }
 
@@ -76,33 +70,27 @@ void MainWindowTest::cleanup() {
 }
 
 std::unique_ptr<MainWindow> MainWindowTest::make_main_window(AppState& state) {
-    auto store = std::make_unique<QSettings>(m_home->filePath(QStringLiteral("store.ini")),
+    auto store = std::make_unique<QSettings>(m_home->file(QStringLiteral("store.ini")),
                                              QSettings::IniFormat);
     return std::make_unique<MainWindow>(state, std::move(store), m_home->path());
 }
 
 SettingRec MainWindowTest::reload_settings() {
     AppState state;
-    QSettings store(m_home->filePath(QStringLiteral("store.ini")), QSettings::IniFormat);
+    QSettings store(m_home->file(QStringLiteral("store.ini")), QSettings::IniFormat);
     settings_load(state.setting_rec, state.option_rec, store, m_home->path(),
                   ScreenSize{1000000, 1000000});
     return state.setting_rec;
 }
 
 QString MainWindowTest::database(const QString& name) {
-    QDir().mkpath(m_home->filePath(QStringLiteral("data")));
-    const QString path = m_home->filePath(QStringLiteral("data/") + name);
-    if (!QFile::exists(path)) {
-        if (!QFile::copy(QStringLiteral(TOBRIN_TEMPLATE_PATH), path))
-            qFatal("cannot create %s", qPrintable(path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    }
-    return path;
+    const QString path = m_home->data_file(name);
+    return QFile::exists(path) ? path : m_home->make_database(name);
 }
 
 void MainWindowTest::starts_at_the_saved_position_with_the_design_size() {
     {
-        QSettings store(m_home->filePath(QStringLiteral("store.ini")), QSettings::IniFormat);
+        QSettings store(m_home->file(QStringLiteral("store.ini")), QSettings::IniFormat);
         store.setValue(QStringLiteral("Window/left"), QStringLiteral("1500"));
         store.setValue(QStringLiteral("Window/top"), QStringLiteral("900"));
     }
