@@ -107,7 +107,11 @@ class StorageDatabaseTest : public QObject {
         QVERIFY(!description.isEmpty());
         if (!description_part.isEmpty())
             QVERIFY2(description.contains(description_part), qPrintable(description));
-        QCOMPARE(error_number_of([&] { repair_database(path); }), error_number::not_a_database);
+        const QString fresh_copy = fresh("fresh.mdb");
+        const QByteArray fresh_bytes = file_bytes(fresh_copy);
+        QCOMPARE(error_number_of([&] { repair_database(path, fresh_copy); }),
+                 error_number::not_a_database);
+        QCOMPARE(file_bytes(fresh_copy), fresh_bytes);
         QCOMPARE(error_number_of([&] { compact_database(path, m_folder.file("copy.mdb")); }),
                  error_number::not_a_database);
         QCOMPARE(file_bytes(path), content);
@@ -418,23 +422,28 @@ class StorageDatabaseTest : public QObject {
             RawConnection raw(path);
             insert_messages(raw, 50);
         }
+        const QString fresh_copy = fresh("fresh.mdb");
         const QByteArray before = file_bytes(path);
-        const RepairReport report = repair_database(path);
+        const QByteArray fresh_before = file_bytes(fresh_copy);
+        const RepairReport report = repair_database(path, fresh_copy);
         QVERIFY(!report.damaged);
         QVERIFY(report.problems.isEmpty());
         QCOMPARE(file_bytes(path), before);
+        QCOMPARE(file_bytes(fresh_copy), fresh_before);
     }
 
     void repair_salvages_the_readable_rows_of_a_damaged_file_data() {
         QTest::addColumn<QString>("damaged_part");
-        QTest::addColumn<int>("most_rows_lost");
-        QTest::newRow("a page of the table") << "ログ" << 40;
-        QTest::newRow("a page of an index") << "投稿日" << 0;
+        QTest::addColumn<bool>("rows_lost");
+        QTest::newRow("a page of the table") << "ログ" << true;
+        QTest::newRow("a page of an index") << "投稿日" << false;
     }
 
+    // The copy keeps exactly the rows SQLite can still find by their ID in the damaged
+    // file; the damaged file keeps every byte.
     void repair_salvages_the_readable_rows_of_a_damaged_file() {
         QFETCH(QString, damaged_part);
-        QFETCH(int, most_rows_lost);
+        QFETCH(bool, rows_lost);
         const int rows = 3000;
         const QString path = fresh("damaged.mdb");
         int page = 0;
@@ -442,6 +451,7 @@ class StorageDatabaseTest : public QObject {
         {
             RawConnection raw(path);
             insert_messages(raw, rows);
+            QCOMPARE(raw.exec("INSERT INTO format (name) VALUES ('board')"), SQLITE_OK);
             page_size = raw.text("PRAGMA page_size").toInt();
             // A leaf page in the middle of the part to damage.
             const QString pages =
@@ -458,32 +468,50 @@ class StorageDatabaseTest : public QObject {
             file.seek(qint64(page - 1) * page_size);
             file.write(QByteArray(page_size, '\xA5'));
         }
+        const QByteArray damaged = file_bytes(path);
+        QList<int> readable;
+        {
+            RawConnection raw(path);
+            QVERIFY(raw.text("PRAGMA integrity_check") != QStringLiteral("ok"));
+            for (int id = 1; id <= rows; ++id)
+                if (raw.text(QStringLiteral("SELECT 内容 FROM ログ WHERE ID = %1").arg(id)) ==
+                    body_of(id))
+                    readable << id;
+        }
+        QCOMPARE(readable.size() < rows, rows_lost);
+
+        const QString repaired = fresh("repaired.mdb");
+        {
+            RawConnection copy(repaired);
+            QCOMPARE(copy.exec("INSERT INTO format (name) VALUES ('stale')"), SQLITE_OK);
+        }
         RepairReport report;
-        QCOMPARE(error_number_of([&] { report = repair_database(path); }), 0);
+        QCOMPARE(error_number_of([&] { report = repair_database(path, repaired); }), 0);
         QVERIFY(report.damaged);
         QVERIFY(!report.problems.isEmpty());
-        // The other tables of the template hold 8 rows, all readable.
-        const int64_t messages = report.rows_recovered - 8;
-        QVERIFY2(messages >= rows - most_rows_lost, qPrintable(QString::number(messages)));
-        QVERIFY(messages <= rows);
-        if (most_rows_lost > 0) QVERIFY(messages < rows);
+        QCOMPARE(file_bytes(path), damaged);
 
-        RawConnection raw(path);
+        RawConnection raw(repaired);
         QCOMPARE(raw.text("PRAGMA integrity_check"), QStringLiteral("ok"));
         QCOMPARE(raw.text("SELECT count(*) FROM sqlite_master WHERE name = '投稿日'"),
                  QStringLiteral("1"));
-        auto db = Database::open(path);
+        // The copy's own rows gave way to the damaged file's.
+        QCOMPARE(raw.text("SELECT count(*) FROM format WHERE name = 'stale'"), QStringLiteral("0"));
+        QCOMPARE(raw.text("SELECT count(*) FROM format WHERE name = 'board'"), QStringLiteral("1"));
+        auto db = Database::open(repaired);
         auto rs = db->open_recordset("ログ");
-        QCOMPARE(rs->record_count(), messages);
-        QCOMPARE(db->open_recordset("名称")->record_count(), 7);
+        rs->set_sort("[ID]");
+        auto sorted = rs->open_recordset();
+        QList<int> kept;
         int mismatches = 0;
-        rs->move_first();
-        while (!rs->eof()) {
-            if (rs->value("内容").toString() != body_of(int(rs->value("ID").toLongLong())))
-                ++mismatches;
-            rs->move_next();
+        for (sorted->move_first(); !sorted->eof(); sorted->move_next()) {
+            const int id = int(sorted->value("ID").toLongLong());
+            kept << id;
+            if (sorted->value("内容").toString() != body_of(id)) ++mismatches;
         }
+        QCOMPARE(kept, readable);
         QCOMPARE(mismatches, 0);
+        QCOMPARE(db->open_recordset("名称")->record_count(), 7);
         rs->add_new();
         QCOMPARE(rs->value("ID").toLongLong(), rows + 1);
     }

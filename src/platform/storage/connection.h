@@ -19,8 +19,7 @@ struct TableSchema;
 
 class Connection {
   public:
-    // db comes from open_database_file or create_database_file, set up as the engine
-    // needs.
+    // db comes from open_database_file, set up as the engine needs.
     Connection(ConnectionHandle db, QString path);
     ~Connection();
     Connection(const Connection&) = delete;

@@ -71,7 +71,8 @@ class Database {
     std::unique_ptr<State> m_state;
 };
 
-// CompactDatabase: writes a compacted copy of source to destination (which must not exist).
+// CompactDatabase: writes a compacted copy of source to destination (which must not exist)
+// and checks it; a copy that cannot be completed or fails the check is removed again.
 void compact_database(const QString& source, const QString& destination);
 
 struct RepairReport {
@@ -80,8 +81,11 @@ struct RepairReport {
     QStringList problems;        // what the check reported, for the user
 };
 
-// RepairDatabase: checks the file; when damaged, replaces it by a fresh copy of the schema
-// holding every row that could still be read. 3049 when it is not a database at all.
-RepairReport repair_database(const QString& path);
+// RepairDatabase: checks source; when it is damaged, every row that can still be read goes
+// into destination, an existing database holding the schema to keep (a copy of the
+// template), whose own rows are replaced; destination is then compacted and checked.
+// Source is never written. Nothing is written when source is sound. 3049 when source is
+// not a database at all or cannot be salvaged; destination may then hold part of the rows.
+RepairReport repair_database(const QString& source, const QString& destination);
 
 }  // namespace tobrin

@@ -105,8 +105,4 @@ ConnectionHandle open_database_file(const QString& path, int busy_timeout_ms) {
     return db;
 }
 
-ConnectionHandle create_database_file(const QString& path) {
-    return connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, default_busy_timeout_ms);
-}
-
 }  // namespace tobrin::storage

@@ -14,9 +14,9 @@ inline constexpr int default_busy_timeout_ms = 5000;
 // an old-format database (described in words) or anything else but a SQLite database.
 void check_database_file(const QString& path);
 
-// Every connection of the engine is opened by one of these two and set up alike: extended
-// result codes, the busy timeout, the text comparison, secure delete. Neither writes to the
-// file.
+// Every connection of the engine is opened by this one and set up alike: extended
+// result codes, the busy timeout, the text comparison, secure delete. It does not write to
+// the file.
 
 // Opens an existing file read-write (never creating it) and reads its schema once: 3049
 // for a damaged file, 3260 when it is locked.
@@ -25,8 +25,5 @@ ConnectionHandle open_database_file(const QString& path,
 
 // The name SQLite is given for a path.
 QByteArray sqlite_file_name(const QString& path);
-
-// Opens a file, made empty when missing (repair writes its fresh copy into one).
-ConnectionHandle create_database_file(const QString& path);
 
 }  // namespace tobrin::storage

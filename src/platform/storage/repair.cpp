@@ -1,12 +1,9 @@
 // RepairDatabase: SQLite's integrity check, and when it fails, every row that can still be
-// read salvaged into a fresh copy of the schema, which then replaces the damaged file.
+// read salvaged into a fresh copy of the schema. The damaged file itself is never written.
 #include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
-#include <filesystem>
 
 #include "platform/engine_error.h"
 #include "platform/storage/connection.h"
@@ -23,10 +20,6 @@ using storage::Statement;
 
 namespace {
 
-struct SchemaEntry {
-    QString type, name, sql;
-};
-
 enum class Probe { Row, End, Unreadable };
 
 EngineError cannot_repair(const QString& path, const QString& why) {
@@ -40,39 +33,37 @@ QString text_column(sqlite3_stmt* statement, int column) {
                              sqlite3_column_bytes(statement, column));
 }
 
-// Copies the rows of one table, stepping over the parts of its tree that cannot be read.
+// Copies the rows of one table into the table of the same name of the fresh copy, the
+// fields both hold, stepping over the parts of the source's tree that cannot be read.
 class TableSalvage {
   public:
-    TableSalvage(Connection& source, Connection& fresh, const QString& table)
+    TableSalvage(Connection& source, Connection& fresh, const storage::TableSchema& from,
+                 const storage::TableSchema& to)
         : m_source(source), m_fresh(fresh) {
-        const std::string quoted = storage::quote_identifier(table);
-        auto schema = storage::read_table_schema(source, table);
-        if (!schema) throw EngineError(error_number::table_not_found);
-        std::string columns, marks;
-        for (const std::string& column : schema->quoted_fields) {
-            columns += ", " + column;
+        std::string read, write, marks;
+        for (size_t i = 0; i < from.fields.size(); ++i) {
+            if (to.find_field(from.fields[i].name) < 0) continue;
+            read += ", " + from.quoted_fields[i];
+            write += ", " + from.quoted_fields[i];
             marks += ", ?";
+            ++m_column_count;
         }
-        m_column_count = static_cast<int>(schema->quoted_fields.size());
-        m_with_rowid = schema->has_rowid;
-        // A table with an integer primary key keeps its row ids through that column.
-        const bool rowid_column = schema->rowid_field >= 0;
-        m_select = "SELECT rowid" + columns + " FROM " + quoted +
-                   " NOT INDEXED WHERE rowid > ?1 ORDER BY rowid";
+        if (m_column_count == 0) throw EngineError(error_number::unknown_field_name);
+        m_with_rowid = from.has_rowid;
+        const std::string& table = from.quoted;
+        m_select = "SELECT rowid" + read + " FROM " + table +
+                   " NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid";
         m_probe =
-            "SELECT rowid FROM " + quoted + " NOT INDEXED WHERE rowid > ?1 ORDER BY rowid LIMIT 1";
-        if (!m_with_rowid) {
-            m_select = "SELECT 0" + columns + " FROM " + quoted;
-            m_insert = "INSERT INTO " + quoted + " (" + columns.substr(2) + ") VALUES (" +
-                       marks.substr(2) + ")";
-            m_first_value = 1;
-        } else if (rowid_column) {
-            m_insert = "INSERT INTO " + quoted + " (" + columns.substr(2) + ") VALUES (" +
-                       marks.substr(2) + ")";
-            m_first_value = 1;
-        } else {
-            m_insert = "INSERT INTO " + quoted + " (rowid" + columns + ") VALUES (?" + marks + ")";
+            "SELECT rowid FROM " + table + " NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid LIMIT 1";
+        if (!m_with_rowid) m_select = "SELECT 0" + read + " FROM " + table;
+        // A table with an integer primary key keeps its row ids through that column.
+        if (m_with_rowid && from.rowid_field < 0 && to.rowid_field < 0 && to.has_rowid) {
+            m_insert = "INSERT INTO " + to.quoted + " (rowid" + write + ") VALUES (?" + marks + ")";
             m_first_value = 0;
+        } else {
+            m_insert = "INSERT INTO " + to.quoted + " (" + write.substr(2) + ") VALUES (" +
+                       marks.substr(2) + ")";
+            m_first_value = 1;
         }
     }
 
@@ -116,18 +107,19 @@ class TableSalvage {
         }
     }
 
-    Probe probe(int64_t after) {
+    // Whether the table can be read from row id `at` on.
+    Probe probe(int64_t at) {
         try {
             Statement statement(m_source, m_probe);
-            statement.bind(1, after);
+            statement.bind(1, at);
             return statement.step() ? Probe::Row : Probe::End;
         } catch (const EngineError&) {
             return Probe::Unreadable;
         }
     }
 
-    // The smallest row id bound past `from` from which the table can be read again:
-    // widening steps until a probe succeeds, then halving back towards the damage.
+    // The smallest row id past `from` from which the table can be read again (that row
+    // included): widening steps until a probe succeeds, then halving back towards the damage.
     std::optional<int64_t> readable_after(int64_t from) {
         int64_t step = 1;
         for (;;) {
@@ -157,22 +149,6 @@ class TableSalvage {
     bool m_with_rowid = true;
 };
 
-std::vector<SchemaEntry> read_schema(Connection& source, const QString& path) {
-    std::vector<SchemaEntry> entries;
-    try {
-        Statement statement(source,
-                            "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL "
-                            "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
-        while (statement.step())
-            entries.push_back({text_column(statement.handle(), 0),
-                               text_column(statement.handle(), 1),
-                               text_column(statement.handle(), 2)});
-    } catch (const EngineError& error) {
-        throw cannot_repair(path, error.description());
-    }
-    return entries;
-}
-
 void copy_sequences(Connection& source, Connection& fresh) {
     try {
         Statement read(source, "SELECT name, seq FROM sqlite_sequence");
@@ -197,110 +173,81 @@ void copy_sequences(Connection& source, Connection& fresh) {
     }
 }
 
-void copy_header_setting(Connection& source, Connection& fresh, const char* pragma) {
+// Every finding of SQLite's integrity check; empty when the file is sound.
+QStringList integrity_findings(Connection& db) {
+    QStringList findings;
     try {
-        Statement read(source, std::string("PRAGMA ") + pragma);
-        if (read.step())
-            fresh.exec(std::string("PRAGMA ") + pragma + " = " +
-                       std::to_string(read.column_int64(0)));
-    } catch (const EngineError&) {
+        Statement check(db, "PRAGMA integrity_check(100)");
+        while (check.step()) {
+            const QString line = text_column(check.handle(), 0);
+            if (line != QLatin1String("ok")) findings << line;
+        }
+    } catch (const EngineError& error) {
+        findings << error.description();
     }
+    return findings;
 }
 
 }  // namespace
 
-RepairReport repair_database(const QString& path) {
+RepairReport repair_database(const QString& source_path, const QString& destination) {
     storage::ConnectionHandle source_handle;
     try {
-        source_handle = storage::open_database_file(path);
+        source_handle = storage::open_database_file(source_path);
     } catch (const EngineError& error) {
         if (error.number() != error_number::not_a_database) throw;
-        QFile file(path);
+        QFile file(source_path);
         if (file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16))
-            throw cannot_repair(path, error.description());
+            throw cannot_repair(source_path, error.description());
         throw;
     }
-    Connection source(std::move(source_handle), path);
+    Connection source(std::move(source_handle), source_path);
 
     RepairReport report;
-    QStringList findings;
-    bool ok = false;
-    try {
-        Statement check(source, "PRAGMA integrity_check(100)");
-        while (check.step()) {
-            const QString line = text_column(check.handle(), 0);
-            if (line == QLatin1String("ok"))
-                ok = true;
-            else
-                findings << line;
-        }
-    } catch (const EngineError& error) {
-        findings << error.description();
-        ok = false;
-    }
-    if (ok && findings.isEmpty()) return report;
+    const QStringList findings = integrity_findings(source);
+    if (findings.isEmpty()) return report;
     report.damaged = true;
 
-    const std::vector<SchemaEntry> schema = read_schema(source, path);
-    QTemporaryFile temporary(QFileInfo(path).absolutePath() + QStringLiteral("/repair-XXXXXX.tmp"));
-    temporary.setAutoRemove(false);
-    if (!temporary.open())
-        throw EngineError(error_number::cannot_open,
-                          QStringLiteral("修復用のファイルを作れません。"));
-    const QString fresh_path = temporary.fileName();
-    temporary.close();
+    QStringList source_tables;
+    try {
+        source_tables = storage::read_table_names(source);
+    } catch (const EngineError& error) {
+        throw cannot_repair(source_path, error.description());
+    }
 
     int64_t unreadable_parts = 0;
     QStringList skipped;
-    try {
+    {
         const auto fresh =
-            std::make_shared<Connection>(storage::create_database_file(fresh_path), fresh_path);
-        copy_header_setting(source, *fresh, "page_size");
-        copy_header_setting(source, *fresh, "user_version");
-        copy_header_setting(source, *fresh, "application_id");
+            std::make_shared<Connection>(storage::open_database_file(destination), destination);
         Transaction transaction(fresh, OnExit::Rollback);
-        for (const SchemaEntry& entry : schema)
-            if (entry.type == QLatin1String("table")) fresh->exec(entry.sql.toStdString());
-        for (const SchemaEntry& entry : schema) {
-            if (entry.type != QLatin1String("table")) continue;
+        const QStringList fresh_tables = storage::read_table_names(*fresh);
+        for (const QString& table : fresh_tables)
+            fresh->exec("DELETE FROM " + storage::quote_identifier(table));
+        fresh->exec("DELETE FROM sqlite_sequence");
+        for (const QString& table : source_tables) {
             try {
-                TableSalvage salvage(source, *fresh, entry.name);
+                const auto from = storage::read_table_schema(source, table);
+                const auto to = storage::read_table_schema(*fresh, table);
+                if (!from || !to) throw EngineError(error_number::table_not_found);
+                TableSalvage salvage(source, *fresh, *from, *to);
                 salvage.run();
                 report.rows_recovered += salvage.rows_copied;
                 unreadable_parts += salvage.unreadable_parts;
             } catch (const EngineError& error) {
                 skipped << QStringLiteral("テーブル '%1' は読み取れませんでした。(%2)")
-                               .arg(entry.name, error.description());
+                               .arg(table, error.description());
             }
         }
         copy_sequences(source, *fresh);
-        // Indexes are built from the rows kept, so damage in an old index is gone.
-        for (const SchemaEntry& entry : schema) {
-            if (entry.type == QLatin1String("table")) continue;
-            try {
-                fresh->exec(entry.sql.toStdString());
-            } catch (const EngineError& error) {
-                skipped << QStringLiteral("'%1' を作り直せませんでした。(%2)")
-                               .arg(entry.name, error.description());
-            }
-        }
         transaction.commit();
+        // The rows the copy held before are gone without leaving free pages behind.
+        fresh->exec("VACUUM");
+        const QStringList left = integrity_findings(*fresh);
+        if (!left.isEmpty()) throw cannot_repair(source_path, left.join(QLatin1Char(' ')));
         fresh->close();
-    } catch (...) {
-        QFile::remove(fresh_path);
-        throw;
     }
     source.close();
-
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(fresh_path.toStdU16String()),
-                            std::filesystem::path(path.toStdU16String()), error);
-    if (error) {
-        QFile::remove(fresh_path);
-        throw EngineError(error_number::cannot_open,
-                          QStringLiteral("修復したファイルで '%1' を置き換えられません。")
-                              .arg(QDir::toNativeSeparators(path)));
-    }
 
     report.problems << QStringLiteral(
                            "データベースが壊れていました。読み取れたレコード %1 "
