@@ -11,6 +11,7 @@
 #include "app/ui/main_window.h"
 #include "logwin/history_at_exit.h"
 #include "logwin/log_window_layout.h"
+#include "logwin/ui/compaction_commands.h"
 #include "logwin/ui/data_sheet.h"
 #include "logwin/ui/folder_tree.h"
 #include "logwin/ui/history_menu.h"
@@ -40,8 +41,9 @@ LogWindow::LogWindow(AppState& state, MainWindow* main_window, QWidget* parent)
     m_open_panel = new OpenPanel(*this);
     m_progress_panel = new ProgressPanel(*this);
     m_toolbar = new LogToolbar(this, *m_menus);
-    // Regions without a widget of their own: the history entries and the log creation.
+    // Regions without a widget of their own: the history entries, compaction and log creation.
     new HistoryMenu(*this);
+    new CompactionCommands(*this);
     new LogCreationWindowCommands(*this);
 
     connect_click(m_menus->action(Command::menu_full), [this] { menu_full_click(); });

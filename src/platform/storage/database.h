@@ -78,7 +78,8 @@ void compact_database(const QString& source, const QString& destination);
 struct RepairReport {
     bool damaged = false;        // the integrity check failed
     int64_t rows_recovered = 0;  // rows salvaged into the fresh copy (when damaged)
-    QStringList problems;        // what the check reported, for the user
+    QStringList problems;        // what the repair did and lost, for the user
+    QStringList findings;        // the integrity check's own lines
 };
 
 // RepairDatabase: checks source; when it is damaged, every row that can still be read goes

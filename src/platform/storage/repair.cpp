@@ -259,7 +259,7 @@ RepairReport repair_database(const QString& source_path, const QString& destinat
                    "読み取れない部分が %1 か所あり、そこにあったレコードは失われました。")
                    .arg(unreadable_parts);
     report.problems << skipped;
-    report.problems << findings;
+    report.findings = findings;
     return report;
 }
 
