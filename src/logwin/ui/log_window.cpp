@@ -20,6 +20,7 @@
 #include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_toolbar.h"
 #include "logwin/ui/open_panel.h"
+#include "logwin/ui/option_commands.h"
 #include "logwin/ui/progress_panel.h"
 #include "logwin/ui/record_view.h"
 #include "platform/paths.h"
@@ -41,9 +42,10 @@ LogWindow::LogWindow(AppState& state, MainWindow* main_window, QWidget* parent)
     m_open_panel = new OpenPanel(*this);
     m_progress_panel = new ProgressPanel(*this);
     m_toolbar = new LogToolbar(this, *m_menus);
-    // Regions without a widget of their own: the history entries, compaction and log creation.
+    // Regions without a widget of their own: history entries, compaction, options, log creation.
     new HistoryMenu(*this);
     new CompactionCommands(*this);
+    new OptionCommands(*this);
     new LogCreationWindowCommands(*this);
 
     connect_click(m_menus->action(Command::menu_full), [this] { menu_full_click(); });
