@@ -17,6 +17,7 @@
 #include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_window.h"
 #include "platform/prompts.h"
+#include "search/ui/search_commands.h"
 #include "support/bench_util.h"
 #include "support/log_database_generator.h"
 
@@ -88,6 +89,7 @@ double command_seconds(const QString& folder, const QString& database) {
     log.set_prompts(&prompts);
     log.resize(1000, 700);
     log.load();
+    install_search_commands(log);
     log.activate();
     QAction* compact = log.menus().action(Command::menu_datCOMP);
     const double seconds = time_seconds([&] { compact->trigger(); });

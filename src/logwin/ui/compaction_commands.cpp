@@ -1,12 +1,11 @@
 #include "logwin/ui/compaction_commands.h"
 
 #include <QAction>
-#include <QApplication>
 
 #include "db/database_compaction.h"
 #include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_window.h"
-#include "platform/storage/recordset.h"
+#include "platform/ui/wait_cursor.h"
 
 namespace tobrin {
 
@@ -22,19 +21,12 @@ void CompactionCommands::compact_or_repair(int mode) {
     if (k < 0 || k >= history_size || !m_log.session().is_open()) return;
     const QString path = state.setting_rec.history[k];
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     CompactionSteps steps{m_log.prompts(), [this] { m_log.close_database(); },
                           [this](QString& p) { return m_log.open_database(p); }};
     tobrin::compact_or_repair(mode, path, steps);
-
-    // The search reset: no filter, every record in the order the base set keeps.
-    if (m_log.session().is_open()) {
-        m_log.current_sort.clear();
-        m_log.session().log_rs->set_filter(QString());
-        m_log.show_displayed_set();
-        m_log.update_record_count();
-    }
-    QApplication::restoreOverrideCursor();
+    // The search reset: every record, no filter.
+    m_log.menus().action(Command::menu_serch_cls)->trigger();
 }
 
 }  // namespace tobrin

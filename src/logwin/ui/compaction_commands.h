@@ -1,6 +1,7 @@
 #pragma once
 // The utility menu's "データの圧縮(&C)" and "データの修復(&R)": compact_or_repair of the Log
-// window, then the search reset, so the window shows every record of the same database.
+// window, then the search reset (the Click handler of 検索条件クリアー(&C)), so the window
+// shows every record of the same database.
 #include <QObject>
 
 namespace tobrin {

@@ -19,6 +19,7 @@
 #include "platform/engine_error.h"
 #include "platform/storage/recordset.h"
 #include "platform/ui/data_control.h"
+#include "search/ui/search_commands.h"
 #include "support/sql_fixture.h"
 
 using namespace tobrin;
@@ -120,6 +121,8 @@ class CompactionCommandsTest : public QObject {
         fill(path);
         m_fixture->state.setting_rec.history[0] = path;
         m_fixture->open();
+        // The search reset that follows the command is the search's.
+        install_search_commands(log());
         return path;
     }
     LogWindow& log() { return m_fixture->log(); }
