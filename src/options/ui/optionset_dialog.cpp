@@ -183,7 +183,7 @@ QWidget* OptionsetDialog::build_other_tab() {
     }
     QPushButton* defaults = button(tab, QStringLiteral("初期値"), "Command5", 2);
     connect(defaults, &QPushButton::clicked, this, [this] { command5_click(2); });
-    grid->addWidget(defaults, 3, 3);
+    grid->addWidget(defaults, 3, 3, Qt::AlignLeft);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(4, 1);
     return tab;
