@@ -26,9 +26,11 @@
 #include "logwin/ui/log_window.h"
 #include "logwin/ui/open_panel.h"
 #include "logwin/ui/record_view.h"
+#include "options/ui/optionset_dialog.h"
 #include "platform/paths.h"
 #include "platform/storage/database.h"
 #include "platform/ui/data_control.h"
+#include "support/modal_answer.h"
 #include "support/scripted_prompts.h"
 #include "support/sql_fixture.h"
 
@@ -202,7 +204,15 @@ void DatabaseSessionTest::history_head_not_directly_in_the_data_folder_is_not_re
 
 void DatabaseSessionTest::missing_folders_and_template_leave_the_window_without_a_database() {
     QVERIFY(QFile::remove(m_home->filePath("Log.org")));
+    // The options dialog opens after the folder message; its close box stores nothing.
+    int options_opened = 0;
+    answer_next_modal<OptionsetDialog>([&](OptionsetDialog* dialog) {
+        ++options_opened;
+        dialog->close();
+    });
     start([&] { m_state.setting_rec.TensouHld = m_home->filePath("no/such/loghld/"); });
+    QCOMPARE(options_opened, 1);
+    QCOMPARE(m_state.setting_rec.TensouHld, m_home->filePath("no/such/loghld/"));
     const QStringList texts = m_prompts.texts();
     QCOMPARE(texts.size(), 2);
     QCOMPARE(texts[0], QStringLiteral("転送ホルダ のドライブが存在しません。確認してください。"));
