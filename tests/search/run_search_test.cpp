@@ -9,6 +9,7 @@
 #include "platform/storage/recordset.h"
 #include "search/search_test_rows.h"
 #include "support/scripted_prompts.h"
+#include "support/marked_ids.h"
 #include "support/sql_fixture.h"
 #include "support/template_copy_fixture.h"
 
@@ -61,17 +62,7 @@ SearchConditions conditions(SearchMode mode, const QStringList& boxes, bool case
 class RunSearchTest : public TemplateCopyFixture {
     Q_OBJECT
 
-    // The IDs whose Flg is set, read behind the engine's back.
-    QList<qint64> marked() {
-        QList<qint64> ids;
-        for (const QString& id :
-             query_text(m_path,
-                        "SELECT group_concat(\"ID\") FROM (SELECT \"ID\" FROM \"ログ\" "
-                        "WHERE \"Flg\" <> 0 ORDER BY \"ID\")")
-                 .split(',', Qt::SkipEmptyParts))
-            ids << id.toLongLong();
-        return ids;
-    }
+    QList<qint64> marked() { return marked_ids(m_path); }
 
     SearchOutcome search(const SearchConditions& c, Progress* progress = nullptr) {
         StopAtPosition quiet;

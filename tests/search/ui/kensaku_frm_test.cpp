@@ -18,6 +18,7 @@
 #include "platform/ui/data_control.h"
 #include "search/search_test_rows.h"
 #include "search/ui/search_commands.h"
+#include "support/marked_ids.h"
 #include "support/sql_fixture.h"
 
 using namespace tobrin;
@@ -62,16 +63,7 @@ class KensakuFrmTest : public QObject {
         QVERIFY(!closing);
     }
 
-    QList<qint64> marked() {
-        QList<qint64> ids;
-        for (const QString& id :
-             query_text(m_path,
-                        "SELECT group_concat(\"ID\") FROM (SELECT \"ID\" FROM \"ログ\" "
-                        "WHERE \"Flg\" <> 0 ORDER BY \"ID\")")
-                 .split(',', Qt::SkipEmptyParts))
-            ids << id.toLongLong();
-        return ids;
-    }
+    QList<qint64> marked() { return marked_ids(m_path); }
 
   private slots:
     void init() {
