@@ -41,6 +41,7 @@
 #include "logwin/ui/record_view.h"
 #include "support/bench_util.h"
 #include "support/log_database_generator.h"
+#include "support/started_app.h"
 
 using namespace tobrin;
 using namespace tobrin::bench;
@@ -73,21 +74,9 @@ QString empty_database(const QString& scratch) {
     return path;
 }
 
-// The application as it starts: main window, settings, the Log window and its opening.
-struct RunningApp {
-    AppState state;
-    std::unique_ptr<MainWindow> main;
-    LogWindow* log = nullptr;
-
-    explicit RunningApp(const QString& folder) {
-        qputenv("TOBRIN_HOME", QFile::encodeName(folder));
-        auto store = std::make_unique<QSettings>(folder + QStringLiteral("/store.ini"),
-                                                 QSettings::IniFormat);
-        main = std::make_unique<MainWindow>(state, std::move(store), folder + QDir::separator());
-        main->load();
-        log = show_log_window(*main);
-        main->show();
-    }
+// The application as it starts, and what the figures read off it.
+struct RunningApp : StartedApp {
+    explicit RunningApp(const QString& folder) : StartedApp(folder) { main->show(); }
     // The record view shows the first record (or, over an empty database, that there is none).
     bool first_record_shown() const {
         const QString counter = log->record_view().count_text()->text();

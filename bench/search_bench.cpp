@@ -31,6 +31,7 @@
 #include "search/ui/search_commands.h"
 #include "support/bench_util.h"
 #include "support/log_database_generator.h"
+#include "support/started_app.h"
 
 using namespace tobrin;
 using namespace tobrin::bench;
@@ -63,29 +64,25 @@ double process_seconds(const QString& program, const QStringList& args) {
     });
 }
 
-// The application over an application folder whose data/log.mdb is the given file.
-struct RunningApp {
-    AppState state;
-    std::unique_ptr<MainWindow> main;
-    LogWindow* log = nullptr;
+// An application folder whose data/log.mdb is the given file (a hard link, not a copy).
+QString app_folder_over(const QString& scratch, const QString& database) {
+    const QString folder = QDir(scratch).filePath(QStringLiteral("search_app"));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder + QStringLiteral("/data"));
+    QDir().mkpath(folder + QStringLiteral("/loghld"));
+    QFile::copy(QStringLiteral(TOBRIN_TEMPLATE_PATH), folder + QStringLiteral("/Log.org"));
+    const QString target = folder + QStringLiteral("/data/log.mdb");
+    if (::link(QFile::encodeName(database).constData(), QFile::encodeName(target).constData()) != 0)
+        throw std::runtime_error("cannot link the database");
+    return folder;
+}
+
+// The application over such a folder, with the search dialog open.
+struct RunningApp : StartedApp {
     SearchCommands* search = nullptr;
 
-    RunningApp(const QString& scratch, const QString& database) {
-        const QString folder = QDir(scratch).filePath(QStringLiteral("search_app"));
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder + QStringLiteral("/data"));
-        QDir().mkpath(folder + QStringLiteral("/loghld"));
-        QFile::copy(QStringLiteral(TOBRIN_TEMPLATE_PATH), folder + QStringLiteral("/Log.org"));
-        const QString target = folder + QStringLiteral("/data/log.mdb");
-        if (::link(QFile::encodeName(database).constData(),
-                   QFile::encodeName(target).constData()) != 0)
-            throw std::runtime_error("cannot link the database");
-        qputenv("TOBRIN_HOME", QFile::encodeName(folder));
-        auto store = std::make_unique<QSettings>(folder + QStringLiteral("/store.ini"),
-                                                 QSettings::IniFormat);
-        main = std::make_unique<MainWindow>(state, std::move(store), folder + QDir::separator());
-        main->load();
-        log = show_log_window(*main);
+    RunningApp(const QString& scratch, const QString& database)
+        : StartedApp(app_folder_over(scratch, database)) {
         install_search_commands(*log);
         search = log->findChild<SearchCommands*>();
         main->show();
