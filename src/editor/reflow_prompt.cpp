@@ -9,11 +9,7 @@ namespace tobrin {
 
 int16_t prompt_width = 0;
 
-namespace {
-
-// The number at the start of the answer, rounded with halves to even; 0 when there is none
-// or when it does not fit a 16-bit width.
-int16_t width_from_answer(const QString& answer) {
+int16_t line_width_from_answer(const QString& answer) {
     const double rounded = round_half_even(val(answer));
     if (!(rounded >= std::numeric_limits<int16_t>::min() &&
           rounded <= std::numeric_limits<int16_t>::max()))
@@ -21,13 +17,11 @@ int16_t width_from_answer(const QString& answer) {
     return static_cast<int16_t>(rounded);
 }
 
-}  // namespace
-
 bool reflow_prompt(Prompts& prompts, QString& text, int16_t default_width, int cut_flags) {
     if (prompt_width <= 0) prompt_width = default_width;
-    const QString answer = prompts.input_box(QStringLiteral("一行の文字数を変更します。"),
-                                             default_title, QString::number(prompt_width));
-    prompt_width = width_from_answer(answer);
+    const QString answer =
+        prompts.input_box(line_width_prompt(), default_title, QString::number(prompt_width));
+    prompt_width = line_width_from_answer(answer);
     if (prompt_width <= 1) return false;
 
     const QString question =

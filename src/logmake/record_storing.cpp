@@ -32,7 +32,7 @@ bool differs(const Value& stored, const QString& key) {
 }
 }  // namespace
 
-int is_new_record(Recordset& log_table, const DupKeys& keys, int fid) {
+int is_new_record(Recordset& log_table, const DupKeys& keys, std::optional<int64_t> fid) {
     const Value key = date_value(keys.date);
     log_table.seek(QStringLiteral("="), key);
     if (log_table.no_match()) return 1;
@@ -40,7 +40,8 @@ int is_new_record(Recordset& log_table, const DupKeys& keys, int fid) {
     const Value first_date =
         key.typeId() == QMetaType::QDateTime ? key : log_table.value(field_date());
     for (;;) {
-        if (log_table.value(field_board()).toLongLong() == fid) {
+        const Value board = log_table.value(field_board());
+        if (fid ? board.toLongLong() == *fid : board.isNull()) {
             bool different = false;
             if (!keys.subject.isEmpty())
                 different = differs(log_table.value(field_subject()), keys.subject);

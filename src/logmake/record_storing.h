@@ -1,6 +1,7 @@
 #pragma once
 // The duplicate test and the writing of one message into table ログ.
 #include <cstdint>
+#include <optional>
 
 #include "logmake/piece_processing.h"
 
@@ -9,12 +10,12 @@ namespace tobrin {
 class Progress;
 class Recordset;
 
-// 1 when no stored row of board fid has the date of keys.date and, for each of
-// keys.subject and keys.poster that is not empty, the same subject and poster (stored
-// values compared with blanks trimmed); 0 otherwise. `log_table` is table ログ opened as a
-// table record set with the index "投稿日"; its position moves. EngineError 3077 when the
-// date key cannot be evaluated, other engine failures as they come.
-int is_new_record(Recordset& log_table, const DupKeys& keys, int fid);
+// 1 when no stored row of board fid (of no board: BBS Null, when fid is empty) has the date of
+// keys.date and, for each of keys.subject and keys.poster that is not empty, the same subject and
+// poster (stored values compared with blanks trimmed); 0 otherwise. `log_table` is table ログ
+// opened as a table record set with the index "投稿日"; its position moves. EngineError 3077 when
+// the date key cannot be evaluated, other engine failures as they come.
+int is_new_record(Recordset& log_table, const DupKeys& keys, std::optional<int64_t> fid);
 
 // Adds a row holding the pieces of the table (pieces routed to the same field joined in
 // slot order; text fields cut to their size in code page 932 bytes, never in the middle of

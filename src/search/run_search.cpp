@@ -15,24 +15,6 @@ QString rejected_filter_message(const QString& filter) {
            QStringLiteral("確認してください。");
 }
 
-namespace {
-
-// Closes the panel however the search ends.
-class PanelOpen {
-  public:
-    PanelOpen(Progress& progress, int64_t total) : m_progress(progress) {
-        m_progress.dsp_ProgressBar(progress_code::open, total);
-    }
-    ~PanelOpen() { m_progress.dsp_ProgressBar(progress_code::close, 0); }
-    PanelOpen(const PanelOpen&) = delete;
-    PanelOpen& operator=(const PanelOpen&) = delete;
-
-  private:
-    Progress& m_progress;
-};
-
-}  // namespace
-
 SearchOutcome run_search(SearchContext& context, const SearchConditions& conditions,
                          const QString& sort_expression) {
     SearchOutcome outcome;

@@ -12,8 +12,7 @@ int ScriptedPrompts::message_box(const QString& text, int style, const QString& 
 
 QString ScriptedPrompts::input_box(const QString& prompt, const QString& title,
                                    const QString& default_text) {
-    Q_UNUSED(default_text);
-    prompts.append({prompt, 0, title, true});
+    prompts.append({prompt, 0, title, true, default_text});
     return input_answers.isEmpty() ? QString() : input_answers.dequeue();
 }
 

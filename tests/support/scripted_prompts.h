@@ -11,11 +11,12 @@ struct RecordedPrompt {
     QString text;
     int style = 0;
     QString title;
-    bool input = false;  // an input box rather than a message box
+    bool input = false;    // an input box rather than a message box
+    QString default_text;  // the answer an input box offered
 };
 
 class ScriptedPrompts : public Prompts {
-public:
+  public:
     int message_box(const QString& text, int style, const QString& title) override;
     QString input_box(const QString& prompt, const QString& title,
                       const QString& default_text) override;
