@@ -9,6 +9,7 @@
 #include "app/ui/termination_signals.h"
 #include "format/ui/set_format_window.h"
 #include "logwin/ui/log_window.h"
+#include "maint/ui/maint_commands.h"
 #include "platform/paths.h"
 #include "search/ui/search_commands.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     tobrin::LogWindow* log = tobrin::show_log_window(main_window);
     tobrin::install_format_editor(*log);
     tobrin::install_search_commands(*log);
+    tobrin::install_maint_commands(*log);
     main_window.show();
     starting = false;
     return app.exec();

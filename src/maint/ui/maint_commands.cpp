@@ -1,0 +1,18 @@
+#include "maint/ui/maint_commands.h"
+
+#include "logwin/ui/log_window.h"
+#include "maint/ui/date_commands.h"
+#include "maint/ui/deletion_commands.h"
+#include "maint/ui/reflow_commands.h"
+#include "maint/ui/transfer_commands.h"
+
+namespace tobrin {
+
+void install_maint_commands(LogWindow& window) {
+    new DeletionCommands(window);
+    new TransferCommands(window);
+    new DateCommands(window);
+    new ReflowCommands(window);
+}
+
+}  // namespace tobrin
