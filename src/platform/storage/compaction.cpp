@@ -1,6 +1,6 @@
 // CompactDatabase: a fresh copy without free pages, written by SQLite's VACUUM INTO and
 // checked before anyone relies on it.
-#include <sqlite3.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -15,17 +15,32 @@ namespace tobrin {
 
 namespace {
 
-// The copy is read back whole: a write the file system lost shows here, not when the copy
-// has already replaced the original.
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// VACUUM INTO leaves its copy in the system's cache. The copy is on the disk before it
+// replaces the original, and a write the disk refused shows here; reading the copy back
+// could not show it, as it would be read from that same cache.
+void sync_to_disk(const QString& copy) {
+    QFile file(copy);
+    if (file.open(QIODevice::ReadOnly) && ::fsync(file.handle()) == 0) return;
+    throw EngineError(error_number::disk_error,
+                      QStringLiteral("圧縮したファイル '%1' をディスクに書き込めませんでした。")
+                          .arg(native(copy)));
+}
+
+// The copy opens as a database and holds every page it counts: a copy cut short shows
+// here, not when it has already replaced the original.
 void check_copy(const QString& copy) {
+    sync_to_disk(copy);
     storage::Connection db(storage::open_database_file(copy), copy);
-    storage::Statement check(db, "PRAGMA quick_check(1)");
-    if (check.step() &&
-        qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check.handle(), 0)), "ok") == 0)
-        return;
+    const auto pragma = [&db](const char* sql) {
+        storage::Statement statement(db, sql);
+        return statement.step() ? statement.column_int64(0) : int64_t(-1);
+    };
+    if (pragma("PRAGMA page_count") * pragma("PRAGMA page_size") == QFileInfo(copy).size()) return;
     throw EngineError(error_number::not_a_database,
                       QStringLiteral("圧縮したファイル '%1' を確かめたところ、壊れていました。")
-                          .arg(QDir::toNativeSeparators(copy)));
+                          .arg(native(copy)));
 }
 
 }  // namespace
