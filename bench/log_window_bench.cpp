@@ -144,23 +144,6 @@ double shell_sort_seconds(const QString& database) {
     return timer.nsecsElapsed() / 1e9;
 }
 
-double rss_mb(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
-// Resets the kernel's peak-memory mark, so the peak reported is that of what follows.
-bool reset_peak_rss() {
-    FILE* file = std::fopen("/proc/self/clear_refs", "w");
-    if (!file) return false;
-    const bool ok = std::fputs("5", file) >= 0;
-    return std::fclose(file) == 0 && ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,7 +180,7 @@ int main(int argc, char** argv) {
         report("log_window_open_1m_s", big_open);
         report("log_window_open_1m_ratio", big_open / empty_open);
 
-        const bool peak_reset = reset_peak_rss();
+        reset_peak_rss();
         RunningApp app(big_app);
         while (!app.first_record_shown()) QCoreApplication::processEvents();
 
@@ -231,7 +214,7 @@ int main(int argc, char** argv) {
                 grid->viewport()->repaint();
                 if (++pages % 256 == 0) {
                     QCoreApplication::processEvents();
-                    rss_max = std::max(rss_max, rss_mb("VmRSS:"));
+                    rss_max = std::max(rss_max, current_rss_mb());
                 }
             }
         });
@@ -240,8 +223,8 @@ int main(int argc, char** argv) {
         report("grid_pages", static_cast<double>(pages));
         report("grid_rows_read", static_cast<double>(model.rows_read()));
         report("grid_scroll_s", scroll);
-        report("grid_scroll_rss_max_mb", std::max(rss_max, rss_mb("VmRSS:")));
-        report("grid_scroll_peak_rss_mb", peak_reset ? rss_mb("VmHWM:") : peak_rss_mb());
+        report("grid_scroll_rss_max_mb", std::max(rss_max, current_rss_mb()));
+        report("grid_scroll_peak_rss_mb", peak_rss_mb());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "log_window_bench: %s\n", error.what());
         return 1;

@@ -20,16 +20,28 @@ double best_of(int runs, const std::function<void()>& work) {
     return best;
 }
 
-double peak_rss_mb() {
+namespace {
+
+double status_mb(const char* key) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            const QByteArray kb = line.mid(6).trimmed().split(' ').first();
-            return kb.toDouble() / 1024.0;
-        }
-    }
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toDouble() / 1024.0;
     return -1;
+}
+
+}  // namespace
+
+double peak_rss_mb() { return status_mb("VmHWM:"); }
+
+double current_rss_mb() { return status_mb("VmRSS:"); }
+
+bool reset_peak_rss() {
+    FILE* file = std::fopen("/proc/self/clear_refs", "w");
+    if (!file) return false;
+    const bool ok = std::fputs("5", file) >= 0;
+    return std::fclose(file) == 0 && ok;
 }
 
 void report(const char* name, double value) {

@@ -12,8 +12,15 @@ double time_seconds(const std::function<void()>& work);
 // Best (smallest) of `runs` timings: the least disturbed measurement.
 double best_of(int runs, const std::function<void()>& work);
 
-// Peak resident set size of this process so far, in MB (VmHWM).
+// Peak resident set size of this process so far (or since reset_peak_rss), in MB (VmHWM).
 double peak_rss_mb();
+
+// Resident set size of this process now, in MB (VmRSS).
+double current_rss_mb();
+
+// Resets the kernel's peak-memory mark, so the peak reported is that of what follows;
+// false when the kernel does not allow it.
+bool reset_peak_rss();
 
 // Prints one "name: value" line on standard output.
 void report(const char* name, double value);
