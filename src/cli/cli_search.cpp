@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
+#include "platform/storage/row_scan.h"
 #include "platform/text_compare.h"
 #include "search/matching_ids.h"
 #include "search/result_list.h"
@@ -106,17 +107,14 @@ QString parse(const QStringList& args, SearchArgs& out) {
 
 // The result list of the messages in the order given, with the display items of the
 // application folder's options file (the defaults when there is none).
-QString result_list(Database& db, const std::vector<int64_t>& ids) {
+QString result_list(Database& db, std::vector<int64_t> ids) {
     OptionRec options;
     read_options_file(options_file_path(app_folder()), options);
     if (options.initialised == 0) options_init(options);
-    const std::unique_ptr<Recordset> messages = db.open_recordset(log_schema::log_table());
-    const ResultListWriter writer(options, *messages);
+    const ResultListWriter writer(options, db.fields(log_schema::log_table()));
+    RowScan messages(db, log_schema::log_table(), writer.fields(), std::move(ids));
     QString text = result_list_header();
-    for (int64_t id : ids) {
-        messages->set_bookmark(id);
-        writer.append_block(text, *messages);
-    }
+    while (messages.next()) writer.append_block(text, messages);
     writer.append_end(text);
     return text;
 }
@@ -176,7 +174,7 @@ int run_search_command(const QStringList& args) {
     QByteArray out;
     if (parsed.list) {
         try {
-            out = result_list(*db, ids).toUtf8();
+            out = result_list(*db, std::move(ids)).toUtf8();
         } catch (const EngineError& e) {
             print_error(QStringLiteral("エラー %1: %2: %3")
                             .arg(e.number())

@@ -2,7 +2,7 @@
 
 #include "platform/progress.h"
 #include "platform/storage/recordset.h"
-#include "platform/value_text.h"
+#include "platform/storage/row_scan.h"
 
 namespace tobrin {
 
@@ -13,8 +13,8 @@ constexpr int separator_item = 7;
 
 const QString crlf = QStringLiteral("\r\n");
 
-bool has_field(const Recordset& set, const QString& name) {
-    for (const FieldInfo& field : set.fields())
+bool has_field(const std::vector<FieldInfo>& fields, const QString& name) {
+    for (const FieldInfo& field : fields)
         if (field.name.compare(name, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
@@ -59,39 +59,43 @@ std::vector<ResultListItem> result_list_items(const OptionRec& options) {
     return items;
 }
 
-ResultListWriter::ResultListWriter(const OptionRec& options, const Recordset& set)
+ResultListWriter::ResultListWriter(const OptionRec& options,
+                                   const std::vector<FieldInfo>& table_fields)
     : m_separator(options.items[separator_item].disp_name) {
     for (const ResultListItem& item : result_list_items(options)) {
+        Item written{item.show_label ? item.label : QString()};
         // A field name typed into the options that the table lacks would stop the list
         // with an engine error at its first record; its value is written as nothing.
-        const bool value = item.show_value && has_field(set, item.field_name);
-        m_items.push_back(
-            {item.show_label ? item.label : QString(), value ? item.field_name : QString()});
+        if (item.show_value && has_field(table_fields, item.field_name)) {
+            written.column = static_cast<int>(m_fields.size());
+            m_fields << item.field_name;
+        }
+        m_items.push_back(written);
     }
 }
 
-void ResultListWriter::append_block(QString& out, const Recordset& record) const {
+void ResultListWriter::append_block(QString& out, const RowScan& row) const {
     out += m_separator;
     out += crlf;
     for (const Item& item : m_items) {
         out += item.label;
-        if (!item.field.isEmpty()) out += value_text(record.value(item.field));
+        if (item.column >= 0) row.append_text(out, item.column);
         out += crlf;
     }
 }
 
-QString result_list_text(Recordset& set, const OptionRec& options, Progress* progress) {
-    const ResultListWriter writer(options, set);
+QString result_list_text(const Recordset& set, const OptionRec& options, Progress* progress) {
+    const ResultListWriter writer(options, set.fields());
+    RowScan rows(set, writer.fields());
     QString text = result_list_header();
-    if (set.record_count() > 0) {
-        for (set.move_first(); !set.eof(); set.move_next()) {
-            // The position counted from 1, so the panel reaches its total at the last record.
-            if (progress) progress->dsp_ProgressBar(set.absolute_position() + 1, 0);
-            writer.append_block(text, set);
-            if (progress && progress->stop_flag()) {
-                progress->clear_stop_flag();
-                break;
-            }
+    int64_t position = 0;
+    while (rows.next()) {
+        // The position counted from 1, so the panel reaches its total at the last record.
+        if (progress) progress->dsp_ProgressBar(++position, 0);
+        writer.append_block(text, rows);
+        if (progress && progress->stop_flag()) {
+            progress->clear_stop_flag();
+            break;
         }
     }
     writer.append_end(text);

@@ -190,6 +190,20 @@ void Dynaset::ready() const {
     ensure_loaded();
 }
 
+Dynaset::RowsInOrder Dynaset::rows_in_order() const {
+    ready();
+    RowsInOrder rows;
+    rows.connection = shared_connection();
+    rows.table = shared_table();
+    if (const RowIdSpan* spanned = span()) {
+        rows.span = *spanned;
+        rows.descending = m_by_row_id.value_or(false);
+    } else {
+        rows.ids = ids();
+    }
+    return rows;
+}
+
 void Dynaset::add_new() {
     // Read first, or the new row would be read with the others and appended again.
     ready();

@@ -61,6 +61,19 @@ class Dynaset : public RecordsetBase {
     void set_index(const QString& index_name) override;
     void seek(const QString& comparison, const Value& key) override;
 
+    // The rows from the first to the last as move_next visits them, for a reader that reads
+    // them in bulk without moving the set: while the set is a span, the span and its
+    // direction (its ids are not read); otherwise the ids, rows deleted through the set
+    // marked. Rows deleted by others since are for the reader to pass over.
+    struct RowsInOrder {
+        std::shared_ptr<Connection> connection;
+        std::shared_ptr<const TableSchema> table;
+        std::optional<RowIdSpan> span;  // the table's rows up to span->last, in row id order
+        bool descending = false;        // the span's direction
+        RowPositions ids;               // without a span
+    };
+    RowsInOrder rows_in_order() const;
+
     // Bytes held for the row ids (for the benchmarks).
     size_t key_memory_bytes() const {
         read_ids();

@@ -2,44 +2,202 @@
 
 #include <sqlite3.h>
 
+#include <QStringDecoder>
+#include <algorithm>
+
+#include "platform/engine_error.h"
 #include "platform/storage/connection.h"
 #include "platform/storage/database.h"
+#include "platform/storage/dynaset.h"
+#include "platform/storage/row_positions.h"
 #include "platform/storage/schema.h"
 #include "platform/storage/sql_compiler.h"
+#include "platform/value_text.h"
 
 namespace tobrin {
 
 using storage::Connection;
+using storage::RowPositions;
 using storage::Statement;
+using storage::StoredColumn;
+
+namespace {
+
+// Ids read per statement when rows are read by id: enough to make a statement's own cost
+// small beside its rows', few enough that a chunk's texts stay small.
+constexpr int chunk_rows = 256;
+
+constexpr size_t no_text = size_t(-1);
+
+}  // namespace
+
+// Rows read by id a chunk at a time and handed out in the list's order: SQLite reads a
+// chunk in its own order, so the chunk's rows are kept until their turn.
+struct RowScan::Listed {
+    Listed(RowPositions list, const std::string& select) : ids(std::move(list)) {
+        // One statement text for every chunk: a short chunk repeats its last id.
+        sql = select + " WHERE rowid IN (?1";
+        for (int i = 2; i <= chunk_rows; ++i) sql += ", ?" + std::to_string(i);
+        sql += ')';
+    }
+
+    RowPositions ids;
+    std::string sql;
+    int64_t next_index = 0;                         // the list index the next chunk starts at
+    std::vector<int64_t> chunk;                     // the chunk's live ids in list order
+    size_t handed = 0;                              // ids of the chunk handed out or passed over
+    std::vector<std::pair<int64_t, size_t>> by_id;  // (id, row read), sorted
+    std::vector<StoredColumn> columns;              // the rows read, their columns in turn
+    std::vector<size_t> text_offsets;               // per column: its text in texts, or no_text
+    std::string texts;                              // the chunk's texts back to back
+    size_t current = 0;                             // the row read that is current
+};
 
 RowScan::RowScan(Database& db, const QString& table, const QStringList& fields)
     : m_connection(db.shared_connection()), m_table(m_connection->schema(table)) {
+    select(fields);
     // The table is stored in row id order: SQLite walks it once, in that order.
-    std::string sql = "SELECT rowid";
-    for (const QString& name : fields) {
-        const int index = storage::require_field(*m_table, name);
-        m_fields.push_back(index);
-        sql += ", " + m_table->quoted_fields[static_cast<size_t>(index)];
+    step_over(" ORDER BY rowid", {});
+}
+
+RowScan::RowScan(Database& db, const QString& table, const QStringList& fields,
+                 std::vector<int64_t> ids)
+    : m_connection(db.shared_connection()), m_table(m_connection->schema(table)) {
+    select(fields);
+    m_listed = std::make_unique<Listed>(
+        RowPositions(std::make_shared<std::vector<int64_t>>(std::move(ids))), m_select);
+}
+
+RowScan::RowScan(const Recordset& set, const QStringList& fields) {
+    const auto* dynaset = dynamic_cast<const storage::Dynaset*>(&set);
+    if (!dynaset)
+        throw EngineError(error_number::operation_not_supported,
+                          QStringLiteral("テーブル型のレコードセットは一括して読めません。"));
+    storage::Dynaset::RowsInOrder rows = dynaset->rows_in_order();
+    m_connection = std::move(rows.connection);
+    m_table = std::move(rows.table);
+    select(fields);
+    if (!rows.span) {
+        m_listed = std::make_unique<Listed>(std::move(rows.ids), m_select);
+    } else if (rows.span->count == 0) {
+        m_listed = std::make_unique<Listed>(RowPositions(), m_select);
+    } else {
+        // The ids the set would read for its span are the rows up to its last id as they
+        // stand now: one statement walks them in the set's order.
+        step_over(rows.descending ? " WHERE rowid <= ?1 ORDER BY rowid DESC"
+                                  : " WHERE rowid <= ?1 ORDER BY rowid",
+                  {rows.span->last});
     }
-    sql += " FROM " + m_table->quoted + " ORDER BY rowid";
-    m_statement = std::make_unique<Statement>(*m_connection, sql);
 }
 
 RowScan::~RowScan() = default;
 
-bool RowScan::next() { return m_statement->step(); }
+void RowScan::select(const QStringList& fields) {
+    m_select = "SELECT rowid";
+    for (const QString& name : fields) {
+        const int index = storage::require_field(*m_table, name);
+        m_fields.push_back(index);
+        m_select += ", " + m_table->quoted_fields[static_cast<size_t>(index)];
+    }
+    m_select += " FROM " + m_table->quoted;
+}
 
-int64_t RowScan::row_id() const { return m_statement->column_int64(0); }
+void RowScan::step_over(const std::string& rest, const std::vector<storage::SqlValue>& parameters) {
+    m_statement = std::make_unique<Statement>(*m_connection, m_select + rest);
+    for (size_t i = 0; i < parameters.size(); ++i)
+        m_statement->bind(static_cast<int>(i) + 1, parameters[i]);
+}
+
+bool RowScan::read_chunk() {
+    Listed& l = *m_listed;
+    l.chunk.clear();
+    l.handed = 0;
+    l.by_id.clear();
+    l.columns.clear();
+    l.text_offsets.clear();
+    l.texts.clear();
+    int64_t index = l.ids.next_live(l.next_index);
+    while (index < l.ids.size() && l.chunk.size() < size_t(chunk_rows)) {
+        l.chunk.push_back(l.ids.id(index));
+        index = l.ids.next_live(index + 1);
+    }
+    l.next_index = index;
+    if (l.chunk.empty()) return false;
+
+    Statement statement(*m_connection, l.sql);
+    for (int i = 0; i < chunk_rows; ++i)
+        statement.bind(i + 1, l.chunk[std::min(size_t(i), l.chunk.size() - 1)]);
+    const int columns = static_cast<int>(m_fields.size());
+    while (statement.step()) {
+        l.by_id.emplace_back(statement.column_int64(0), l.by_id.size());
+        for (int c = 0; c < columns; ++c) {
+            const StoredColumn stored = storage::stored_column(statement.handle(), c + 1);
+            l.text_offsets.push_back(stored.text ? l.texts.size() : no_text);
+            if (stored.text) l.texts.append(stored.text, size_t(stored.bytes));
+            l.columns.push_back(stored);
+        }
+    }
+    // The texts' places are known once the buffer no longer grows.
+    for (size_t i = 0; i < l.columns.size(); ++i)
+        if (l.text_offsets[i] != no_text) l.columns[i].text = l.texts.data() + l.text_offsets[i];
+    std::sort(l.by_id.begin(), l.by_id.end());
+    return true;
+}
+
+bool RowScan::next() {
+    if (m_statement) return m_statement->step();
+    Listed& l = *m_listed;
+    for (;;) {
+        while (l.handed < l.chunk.size()) {
+            const int64_t id = l.chunk[l.handed++];
+            const auto found =
+                std::lower_bound(l.by_id.begin(), l.by_id.end(), std::make_pair(id, size_t(0)));
+            // An id without a row: deleted by another record set or program since.
+            if (found == l.by_id.end() || found->first != id) continue;
+            l.current = found->second;
+            return true;
+        }
+        if (!read_chunk()) return false;
+    }
+}
+
+int64_t RowScan::row_id() const {
+    if (m_statement) return m_statement->column_int64(0);
+    return m_listed->chunk[m_listed->handed - 1];
+}
 
 const FieldInfo& RowScan::field(int index) const {
     return m_table->fields[static_cast<size_t>(m_fields[static_cast<size_t>(index)])];
 }
 
-storage::StoredColumn RowScan::stored(int index) const {
-    return storage::stored_column(m_statement->handle(), index + 1);
+StoredColumn RowScan::stored(int index) const {
+    if (m_statement) return storage::stored_column(m_statement->handle(), index + 1);
+    return m_listed->columns[m_listed->current * m_fields.size() + static_cast<size_t>(index)];
 }
 
 Value RowScan::value(int index) const { return storage::read_stored(stored(index), field(index)); }
+
+void RowScan::append_text(QString& out, int index) const {
+    const StoredColumn column = stored(index);
+    const FieldType type = field(index).type;
+    if (column.type != SQLITE_TEXT || (type != FieldType::Text && type != FieldType::Memo)) {
+        out += value_text(value(index));
+        return;
+    }
+    // As QString::fromUtf8 decodes (a leading byte-order mark dropped); a text with a broken
+    // sequence, which the two replace differently, or with a replacement character of its
+    // own takes the common way.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const qsizetype at = out.size();
+    out.resize(at + column.bytes);  // never more UTF-16 units than UTF-8 bytes
+    const QChar* end =
+        decoder.appendToBuffer(out.data() + at, QByteArrayView(column.text, column.bytes));
+    out.truncate(end - out.constData());
+    if (QStringView(out).sliced(at).contains(QChar::ReplacementCharacter)) {
+        out.truncate(at);
+        out += value_text(value(index));
+    }
+}
 
 FieldWriter::FieldWriter(Database& db, const QString& table, const QString& field)
     : m_connection(db.shared_connection()), m_table(m_connection->schema(table)) {

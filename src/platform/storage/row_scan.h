@@ -1,19 +1,22 @@
 #pragma once
-// Bulk passes over a table without record sets. RowScan reads chosen fields of every row in
-// row id order as SQLite holds them, with no row id list and no record values: the search
-// marking looks at a million bodies this way. FieldWriter writes one field of rows chosen by
-// row id without reading them first.
+// Bulk passes over a table without record sets. RowScan reads chosen fields of rows as SQLite
+// holds them, with no record values: every row in row id order (the search marking looks at
+// a million bodies this way), the rows of an id list, or a dynaset's rows in its order (the
+// result list). FieldWriter writes one field of rows chosen by row id without reading them
+// first.
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
 #include "platform/storage/field_info.h"
+#include "platform/storage/sql_value.h"
 #include "platform/storage/value_conversion.h"
 
 namespace tobrin {
 
 class Database;
+class Recordset;
 namespace storage {
 class Connection;
 class Statement;
@@ -22,9 +25,16 @@ struct TableSchema;
 
 class RowScan {
   public:
-    // 3078 for an unknown table, 3070 for an unknown field (names compared without regard
-    // to letter case).
+    // Every row of the table in row id order. 3078 for an unknown table, 3070 for an
+    // unknown field (names compared without regard to letter case).
     RowScan(Database& db, const QString& table, const QStringList& fields);
+    // The rows with these ids in the list's order; an id with no row is passed over.
+    RowScan(Database& db, const QString& table, const QStringList& fields,
+            std::vector<int64_t> ids);
+    // A dynaset's rows from its first to its last, in its order, as move_next would visit
+    // them now (rows deleted since it was read are passed over); the set itself does not
+    // move. 3251 for a table-type record set.
+    RowScan(const Recordset& set, const QStringList& fields);
     ~RowScan();
     RowScan(const RowScan&) = delete;
     RowScan& operator=(const RowScan&) = delete;
@@ -38,12 +48,26 @@ class RowScan {
     storage::StoredColumn stored(int index) const;
     // The same as the field's value.
     Value value(int index) const;
+    // Appends the field's value in its text form, as value_text(value(index)) gives it; a
+    // stored text is decoded straight into out, without a text of its own per field.
+    void append_text(QString& out, int index) const;
 
   private:
+    struct Listed;
+
+    // The select list of the fields (3070 for an unknown one), the row id first.
+    void select(const QStringList& fields);
+    // Steps one statement: the select list followed by `rest` (conditions and order).
+    void step_over(const std::string& rest, const std::vector<storage::SqlValue>& parameters);
+    // Reads the next chunk of listed rows; false when the list is done.
+    bool read_chunk();
+
     std::shared_ptr<storage::Connection> m_connection;
     std::shared_ptr<const storage::TableSchema> m_table;
     std::vector<int> m_fields;  // table field index per column after the row id
-    std::unique_ptr<storage::Statement> m_statement;
+    std::string m_select;       // the row id and the fields, from the table
+    std::unique_ptr<storage::Statement> m_statement;  // stepped: the current row is its row
+    std::unique_ptr<Listed> m_listed;                 // or rows read by id, a chunk at a time
 };
 
 class FieldWriter {
