@@ -94,7 +94,7 @@ double command_seconds(const QString& folder, const QString& database) {
     QAction* compact = log.menus().action(Command::menu_datCOMP);
     const double seconds = time_seconds([&] { compact->trigger(); });
     if (prompts.count > 0) throw std::runtime_error(prompts.last.toStdString());
-    if (!log.session().is_open() || log.record_count != 666667)
+    if (!log.session().is_open() || log.window_state().record_count() != 666667)
         throw std::runtime_error("the database is not shown again");
     return seconds;
 }

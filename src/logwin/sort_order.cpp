@@ -4,13 +4,13 @@
 
 namespace tobrin {
 
-QString sort_expression(const QString& key, int sort_desc) {
+QString sort_expression(const QString& key, SortDirection direction) {
     return QStringLiteral("[") + key + QStringLiteral("] ") +
-           (sort_desc == 0 ? QStringLiteral("Asc") : QStringLiteral("Desc"));
+           (direction == SortDirection::ascending ? QStringLiteral("Asc") : QStringLiteral("Desc"));
 }
 
-QString apply_sort(Recordset& log_rs, const QString& key, int sort_desc) {
-    log_rs.set_sort(sort_expression(key, sort_desc));
+QString apply_sort(Recordset& log_rs, const QString& key, SortDirection direction) {
+    log_rs.set_sort(sort_expression(key, direction));
     const QString current_sort = log_rs.sort();
     log_rs.requery();
     return current_sort;

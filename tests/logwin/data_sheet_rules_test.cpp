@@ -20,17 +20,17 @@ class DataSheetRulesTest : public QObject {
   private slots:
     void sort_expression_data() {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<int>("sort_desc");
+        QTest::addColumn<SortDirection>("direction");
         QTest::addColumn<QString>("expression");
-        QTest::newRow("ID ascending") << "ID" << 0 << "[ID] Asc";
-        QTest::newRow("date descending") << "投稿日" << 1 << "[投稿日] Desc";
-        QTest::newRow("any non-zero is descending") << "題名" << -1 << "[題名] Desc";
+        QTest::newRow("ID ascending") << "ID" << SortDirection::ascending << "[ID] Asc";
+        QTest::newRow("date descending")
+            << "投稿日" << SortDirection::descending << "[投稿日] Desc";
     }
     void sort_expression() {
         QFETCH(QString, key);
-        QFETCH(int, sort_desc);
+        QFETCH(SortDirection, direction);
         QFETCH(QString, expression);
-        QCOMPARE(tobrin::sort_expression(key, sort_desc), expression);
+        QCOMPARE(tobrin::sort_expression(key, direction), expression);
     }
 
     void a_sort_orders_what_is_opened_from_the_base_set() {
@@ -41,7 +41,8 @@ class DataSheetRulesTest : public QObject {
         const auto log_rs = db->open_recordset(QStringLiteral("ログ"));
         // The base set keeps a search filter; the sort applies on top of it.
         log_rs->set_filter(QStringLiteral("[ID] <= 10"));
-        QCOMPARE(apply_sort(*log_rs, QStringLiteral("投稿日"), 1), QStringLiteral("[投稿日] Desc"));
+        QCOMPARE(apply_sort(*log_rs, QStringLiteral("投稿日"), SortDirection::descending),
+                 QStringLiteral("[投稿日] Desc"));
         QCOMPARE(log_rs->sort(), QStringLiteral("[投稿日] Desc"));
         const auto displayed = log_rs->open_recordset();
         QCOMPARE(displayed->record_count(), 10);
@@ -53,7 +54,7 @@ class DataSheetRulesTest : public QObject {
         QCOMPARE(dates, expected);
 
         // A key that names no field fails with the engine's error, not with wrong rows.
-        apply_sort(*log_rs, QStringLiteral("無い"), 0);
+        apply_sort(*log_rs, QStringLiteral("無い"), SortDirection::ascending);
         QVERIFY_THROWS_EXCEPTION(EngineError, log_rs->open_recordset());
     }
 

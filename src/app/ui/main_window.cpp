@@ -17,12 +17,6 @@ namespace tobrin {
 
 namespace {
 
-// The names of the windows that fill the main window (the Log window, the format editor).
-bool follows_child_rule(const QWidget* child) {
-    return child && (child->objectName() == QLatin1String("Log") ||
-                     child->objectName() == QLatin1String("SetFormat"));
-}
-
 int round_twips(double twips) { return static_cast<int>(round_half_even(twips)); }
 
 }  // namespace
@@ -107,7 +101,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (isMinimized()) return;
     for (QMdiSubWindow* window : m_mdi_area->subWindowList()) {
-        if (follows_child_rule(window->widget())) fit_child_window(window->widget());
+        if (dynamic_cast<const MdiChild*>(window->widget())) fit_child_window(window->widget());
     }
 }
 

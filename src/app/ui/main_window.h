@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/app_state.h"
+#include "app/ui/mdi_host.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -14,7 +15,7 @@ class QMenu;
 
 namespace tobrin {
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public MdiHost {
     Q_OBJECT
   public:
     // Design size of the main window, twips.
@@ -27,29 +28,31 @@ class MainWindow : public QMainWindow {
     ~MainWindow() override;
 
     AppState& state() { return m_state; }
-    QMdiArea* mdi_area() const { return m_mdi_area; }
+    QMdiArea* mdi_area() const override { return m_mdi_area; }
 
     // The Load handler: settings_load, then the window's top and left from the settings
     // (the size stays the design size).
     void load();
 
     // settings_save: the settings store and the two files, failures passed over.
-    void settings_save();
+    void settings_save() override;
 
     // Adds a child window without border or caption bar, placed by the child rule.
-    QMdiSubWindow* add_child_window(QWidget* child);
+    QMdiSubWindow* add_child_window(QWidget* child) override;
 
     // The child rule: a child window is the main window's width − 180 wide and its
     // height − 750 high (twips), at (0, 0).
     QSize child_size_twips() const;
-    void fit_child_window(QWidget* child);
+    void fit_child_window(QWidget* child) override;
+
+    void set_caption(const QString& caption) override { setWindowTitle(caption); }
 
     // The main window's outer size and position in twips (what the settings keep).
     QSize size_twips() const;
     QPoint position_twips() const;
 
     // True from the start of the shutdown on: child windows close only then.
-    bool is_unloading() const { return m_unloading; }
+    bool is_unloading() const override { return m_unloading; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

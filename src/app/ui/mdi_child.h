@@ -1,6 +1,8 @@
 #pragma once
 // What the main window asks of a child window: its menus, which take the menu bar's
 // place while it is the active child (the placeholder menu_b stands there otherwise).
+// Every child window (the Log window, the format editor) fills the main window by the
+// child rule.
 #include <QAction>
 #include <QList>
 #include <QMenu>

@@ -19,7 +19,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "app/ui/main_window.h"
+#include "app/ui/mdi_host.h"
 #include "db/log_session.h"
 #include "format/ui/format_status_line.h"
 #include "logwin/ui/log_menus.h"
@@ -362,7 +362,7 @@ void SetFormatWindow::apply_colors() {
 }
 
 void SetFormatWindow::fit_size() {
-    if (MainWindow* main = m_log.main_window())
+    if (MdiHost* main = m_log.host())
         main->fit_child_window(this);
     else
         resize(m_log.size());
@@ -663,7 +663,7 @@ void SetFormatWindow::closeEvent(QCloseEvent* event) {
     walk_state = 2;
     // A format that cannot be written keeps the window open so the user can mend it,
     // unless the program is ending.
-    const MainWindow* main = m_log.main_window();
+    const MdiHost* main = m_log.host();
     if (!m_data1->update_record() && !(main && main->is_unloading())) {
         event->ignore();
         return;
@@ -683,7 +683,7 @@ class FormatEditorCommand : public QObject {
 
     void open() {
         if (m_log.state().current_db_index < 0 || !m_log.session().is_open()) return;
-        MainWindow* main = m_log.main_window();
+        MdiHost* main = m_log.host();
         if (!m_editor) {
             m_editor = new SetFormatWindow(m_log);
             if (main) {
@@ -709,8 +709,8 @@ class FormatEditorCommand : public QObject {
   private:
     // Centred over the Log window, never beyond its top left corner.
     void place() {
-        QWidget* frame = m_log.main_window() ? m_editor->parentWidget() : m_editor.data();
-        const QWidget* log_frame = m_log.main_window() ? m_log.parentWidget() : &m_log;
+        QWidget* frame = m_log.host() ? m_editor->parentWidget() : m_editor.data();
+        const QWidget* log_frame = m_log.host() ? m_log.parentWidget() : &m_log;
         const int left = log_frame->x() + (log_frame->width() - frame->width()) / 2;
         const int top = log_frame->y() + (log_frame->height() - frame->height()) / 2;
         frame->move(qMax(0, left), qMax(0, top));

@@ -14,14 +14,12 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "app/setting_rec.h"
 #include "logwin/column_widths.h"
 #include "logwin/log_window_layout.h"
 #include "logwin/record_set_model.h"
-#include "logwin/ui/font_commands.h"
-#include "logwin/ui/log_menus.h"
-#include "logwin/ui/log_window.h"
-#include "logwin/ui/sort_commands.h"
 #include "platform/engine_error.h"
+#include "platform/prompts.h"
 #include "platform/storage/recordset.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/twips.h"
@@ -117,9 +115,13 @@ class CellDelegate : public QStyledItemDelegate {
     mutable QPointer<QWidget> m_open_editor;  // the view opens one editor at a time
 };
 
-DataSheet::DataSheet(LogWindow& window)
+DataSheet::DataSheet(QWidget& window, DataControl& data1, SettingRec& settings, Prompts& prompts,
+                     QMenu& menu_pop)
     : QObject(&window),
-      m_window(window),
+      m_data1(data1),
+      m_settings(settings),
+      m_prompts(prompts),
+      m_menu_pop(menu_pop),
       m_dbgrid1(new QTableView(&window)),
       m_model(new RecordSetModel(data_sheet_fields(), this)) {
     m_dbgrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -160,23 +162,17 @@ DataSheet::DataSheet(LogWindow& window)
     connect(m_model, &RecordSetModel::row_written, this, &DataSheet::row_written);
     connect(m_model, &RecordSetModel::write_refused, this, &DataSheet::write_refused);
 
-    DataControl& data1 = window.data1();
     // A new set resets the model, which would drop an open editor unwritten.
     connect(&data1, &DataControl::replacing_recordset, this, &DataSheet::commit_open_editor);
     connect(&data1, &DataControl::recordset_changed, this, [this] {
-        if (m_live) m_model->set_recordset(m_window.data1().recordset());
+        if (m_live) m_model->set_recordset(m_data1.recordset());
     });
     connect(&data1, &DataControl::Reposition, this, &DataSheet::follow_data1);
     // The control owns the record set: the sheet lets go of it when the control goes.
     connect(&data1, &QObject::destroyed, this, [this] { m_model->set_recordset(nullptr); });
 
-    connect(&window, &LogWindow::column_widths_requested, this, &DataSheet::apply_column_widths);
-
     m_dbgrid1->installEventFilter(this);
     m_dbgrid1->viewport()->installEventFilter(this);
-
-    m_sort = new SortCommands(window);
-    m_fonts = new FontCommands(window);
 }
 
 DataSheet::~DataSheet() = default;
@@ -187,7 +183,7 @@ void DataSheet::apply_layout(const LogWindowLayout& layout) {
 
 void DataSheet::apply_column_widths() {
     const double dpi = twips_dpi(m_dbgrid1);
-    const auto& saved = m_window.state().setting_rec.DBGlidwidth;
+    const auto& saved = m_settings.DBGlidwidth;
     m_applying_widths = true;
     for (int i = 0; i < m_model->columnCount(); ++i) {
         const QString caption = m_model->headerData(i, Qt::Horizontal).toString();
@@ -202,7 +198,7 @@ void DataSheet::apply_column_widths() {
 
 void DataSheet::column_resized(int column, int new_size) {
     if (m_applying_widths) return;
-    auto& saved = m_window.state().setting_rec.DBGlidwidth;
+    auto& saved = m_settings.DBGlidwidth;
     if (column < 0 || column >= static_cast<int>(saved.size())) return;
     const double dpi = twips_dpi(m_dbgrid1);
     const double twips = pixels_to_twips(new_size, dpi);
@@ -227,7 +223,7 @@ void DataSheet::set_live(bool live) {
     if (!live) commit_open_editor();
     m_live = live;
     // A hidden sheet lets go of the rows, so a re-sort or a search does not pay for it.
-    m_model->set_recordset(live ? m_window.data1().recordset() : nullptr);
+    m_model->set_recordset(live ? m_data1.recordset() : nullptr);
     if (live) show_current_row();
 }
 
@@ -240,7 +236,7 @@ void DataSheet::follow_data1() {
 
 void DataSheet::show_current_row() {
     if (!m_live) return;
-    const Recordset* displayed = m_window.data1().recordset();
+    const Recordset* displayed = m_data1.recordset();
     int64_t position = -1;
     try {
         if (displayed) position = displayed->absolute_position();
@@ -261,7 +257,7 @@ void DataSheet::show_current_row() {
 
 void DataSheet::current_row_changed(int row) {
     if (m_syncing || !m_live) return;
-    DataControl& data1 = m_window.data1();
+    DataControl& data1 = m_data1;
     const Recordset* displayed = data1.recordset();
     try {
         if (!displayed || displayed->absolute_position() == row) return;
@@ -283,13 +279,13 @@ void DataSheet::commit_open_editor() {
 
 void DataSheet::before_cell_write() {
     // Edits typed into the header boxes go into the record before the cell's value does.
-    m_window.data1().update_record();
+    m_data1.update_record();
 }
 
 void DataSheet::row_written(int row) {
     // The set is going: the record view shows the next one soon enough.
     if (m_set_going) return;
-    DataControl& data1 = m_window.data1();
+    DataControl& data1 = m_data1;
     const Recordset* displayed = data1.recordset();
     try {
         if (!displayed || displayed->absolute_position() != row) return;
@@ -309,14 +305,14 @@ void DataSheet::write_refused(int row, const QString& field, const QString& text
     if (m_set_going) {
         // The editor cannot be given back to a set that is going (or a window that is
         // closing): told now. The commit removed the editor's focus handling meanwhile.
-        m_window.prompts().message_box(message, box_style::exclamation);
+        m_prompts.message_box(message, box_style::exclamation);
         return;
     }
     const QPersistentModelIndex index(m_model->index(row, m_model->fields().indexOf(field)));
     // After the editor has closed: a message box inside the commit would take the focus
     // from the editor and commit it again.
     QTimer::singleShot(0, this, [this, index, text, message] {
-        m_window.prompts().message_box(message, box_style::exclamation);
+        m_prompts.message_box(message, box_style::exclamation);
         if (!index.isValid() || !m_live) return;
         m_dbgrid1->setCurrentIndex(index);
         m_delegate->set_refused_text(index, text);
@@ -369,7 +365,7 @@ bool DataSheet::eventFilter(QObject* watched, QEvent* event) {
         // The right button selects nothing and moves nothing: the menu acts on the rows
         // the user selected, and appears only when there are some.
         if (type == QEvent::MouseButtonRelease && selected_row_count() > 0)
-            m_window.menus().menu(MenuKey::menu_pop)->popup(mouse->globalPosition().toPoint());
+            m_menu_pop.popup(mouse->globalPosition().toPoint());
         return true;
     }
     return false;

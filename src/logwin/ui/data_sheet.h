@@ -1,6 +1,6 @@
 #pragma once
 // The data sheet DBGrid1 of the Log window: the displayed set as a table in the body box's
-// place, its column widths, its context menu, the sort order and the font sizes.
+// place, its column widths and its context menu.
 //
 // The sheet shows the record set of the navigation control Data1 and follows its current
 // record; choosing a row makes that record current, so the record view follows the sheet.
@@ -15,27 +15,30 @@
 #include "platform/storage/recordset.h"
 
 class QFont;
+class QMenu;
 class QTableView;
+class QWidget;
 
 namespace tobrin {
 
-class LogWindow;
+class DataControl;
+class Prompts;
 class RecordSetModel;
-class SortCommands;
-class FontCommands;
 class CellDelegate;
 struct LogWindowLayout;
+struct SettingRec;
 
 class DataSheet : public QObject {
     Q_OBJECT
   public:
-    explicit DataSheet(LogWindow& window);
+    // The sheet is placed on window and shows data1's record set; the column widths are
+    // kept in settings; menu_pop is its context menu.
+    DataSheet(QWidget& window, DataControl& data1, SettingRec& settings, Prompts& prompts,
+              QMenu& menu_pop);
     ~DataSheet() override;
 
     QTableView* dbgrid1() const { return m_dbgrid1; }
     RecordSetModel& model() const { return *m_model; }
-    SortCommands& sort_commands() const { return *m_sort; }
-    FontCommands& font_commands() const { return *m_fonts; }
 
     void apply_layout(const LogWindowLayout& layout);
 
@@ -70,12 +73,13 @@ class DataSheet : public QObject {
     void write_refused(int row, const QString& field, const QString& text, int number,
                        const QString& description);
 
-    LogWindow& m_window;
+    DataControl& m_data1;
+    SettingRec& m_settings;
+    Prompts& m_prompts;
+    QMenu& m_menu_pop;
     QTableView* m_dbgrid1;
     RecordSetModel* m_model;
     CellDelegate* m_delegate;
-    SortCommands* m_sort;
-    FontCommands* m_fonts;
     bool m_live = false;             // the sheet is shown and holds Data1's record set
     bool m_syncing = false;          // the sheet itself is moving its current row
     bool m_set_going = false;        // the open editor is written before its set goes

@@ -9,11 +9,14 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include "app/ui/main_window.h"
+#include "app/ui/mdi_host.h"
 #include "db/database_caption.h"
 #include "db/log_session.h"
 #include "logwin/database_opening.h"
+#include "logwin/history_click.h"
 #include "logwin/ui/data_sheet.h"
+#include "logwin/ui/folder_tree.h"
+#include "logwin/ui/history_menu.h"
 #include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_window.h"
 #include "logwin/ui/record_view.h"
@@ -21,7 +24,6 @@
 #include "platform/storage/recordset.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/data_control.h"
-#include "platform/ui/qt_prompts.h"
 #include "platform/ui/wait_cursor.h"
 
 namespace tobrin {
@@ -46,50 +48,51 @@ class BusyScope {
 
 DataControl& LogWindow::data1() { return *m_record_view->data1(); }
 
-Prompts& LogWindow::prompts() {
-    if (m_prompts) return *m_prompts;
-    if (!m_own_prompts) m_own_prompts = std::make_unique<QtPrompts>(this);
-    return *m_own_prompts;
+DatabaseChoice LogWindow::database_choice() {
+    return DatabaseChoice{m_state.setting_rec,
+                          m_state.current_db_index,
+                          m_history_menu,
+                          m_prompts,
+                          [this](QString& path) { return open_database(path); },
+                          [this] { close_database(); }};
+}
+
+void LogWindow::set_main_caption(const QString& caption) {
+    m_main_caption = caption;
+    if (m_host) m_host->set_caption(caption);
 }
 
 void LogWindow::open_at_start() {
     BusyScope busy(m_session_busy);
     SettingRec& settings = m_state.setting_rec;
-    if (!check_start_folders(settings, prompts()).isEmpty())
+    if (!check_start_folders(settings, m_prompts).isEmpty())
         m_menus->action(Command::menu_option)->trigger();
 
     emit history_menu_init_requested();
 
-    DatabaseChoice choice{settings,
-                          m_state.current_db_index,
-                          history_menu,
-                          prompts(),
-                          [this](QString& path) { return open_database(path); },
-                          [this] { close_database(); }};
+    DatabaseChoice choice = database_choice();
     if (!open_start_database(choice) && !m_session.is_open()) return;
     load_formats();
 }
 
 int LogWindow::open_database(QString& path) {
-    const int failed = open_log_database(m_session, path, prompts());
+    const int failed = open_log_database(m_session, path, m_prompts);
     if (failed == 0) {
         DataControl& data = data1();
         data.set_database_name(path);
         try {
             data.set_recordset(m_session.log_rs->open_recordset());
         } catch (const EngineError& error) {
-            prompts().message_box(error.description(), box_style::exclamation);
+            m_prompts.message_box(error.description(), box_style::exclamation);
         }
-        sort_field = 0;
+        m_window_state.set_sort_field(0);
         m_record_view->select_option2(0);
-        sort_desc = 0;
+        m_window_state.set_sort_direction(SortDirection::ascending);
     }
     // A failure to open leaves the caption; a file that is not a log database (its path
     // now emptied) clears the name.
-    if (failed == 0 || path.isEmpty()) {
-        m_main_caption = main_window_caption(path, m_state.setting_rec.DataHld);
-        if (m_main_window) m_main_window->setWindowTitle(m_main_caption);
-    }
+    if (failed == 0 || path.isEmpty())
+        set_main_caption(main_window_caption(path, m_state.setting_rec.DataHld));
     return failed;
 }
 
@@ -107,12 +110,7 @@ void LogWindow::switch_database(QString& path) {
     SwitchResult result;
     {
         BusyScope busy(m_session_busy);
-        DatabaseChoice choice{m_state.setting_rec,
-                              m_state.current_db_index,
-                              history_menu,
-                              prompts(),
-                              [this](QString& p) { return open_database(p); },
-                              [this] { close_database(); }};
+        DatabaseChoice choice = database_choice();
         result = tobrin::switch_database(choice, path);
     }
     switch (result.outcome) {
@@ -120,18 +118,29 @@ void LogWindow::switch_database(QString& path) {
             return;
         case SwitchOutcome::Opened:
             emit tree_node_select_requested();
-            tree_built = 1;
+            m_window_state.set_tree_built(true);
             activate();
             return;
         case SwitchOutcome::Failed:
             if (result.previous_reopened) {
                 activate();
             } else {
-                m_main_caption = main_window_caption(QString(), m_state.setting_rec.DataHld);
-                if (m_main_window) m_main_window->setWindowTitle(m_main_caption);
+                set_main_caption(main_window_caption(QString(), m_state.setting_rec.DataHld));
             }
             return;
     }
+}
+
+void LogWindow::history_entry_click(int k) {
+    DatabaseChoice choice = database_choice();
+    const HistoryClickResult result = tobrin::history_entry_click(choice, k);
+    if (result.opened) {
+        m_window_state.set_tree_built(true);
+        activate();
+    } else if (result.previous_reopened) {
+        activate();
+    }
+    m_folder_tree->select_tree_node();
 }
 
 void LogWindow::load_formats() { m_record_view->set_board_names(m_session.reload_format_names()); }
@@ -153,7 +162,7 @@ void LogWindow::update_record_count() {
             // The counter shows what could be counted.
         }
     }
-    record_count = count;
+    m_window_state.set_record_count(count);
     m_record_view->count_text()->setText(QStringLiteral("%1/%2").arg(position + 1).arg(count));
 }
 
@@ -162,28 +171,30 @@ void LogWindow::show_displayed_set() {
     try {
         data1().set_recordset(m_session.log_rs->open_recordset());
     } catch (const EngineError& error) {
-        prompts().message_box(error.description(), box_style::exclamation);
+        m_prompts.message_box(error.description(), box_style::exclamation);
     }
 }
 
 void LogWindow::refresh_displayed_set() {
     if (!m_session.is_open()) return;
     try {
-        m_session.reopen_log_rs(current_sort);
+        m_session.reopen_log_rs(m_window_state.current_sort());
         std::unique_ptr<Recordset> displayed = m_session.log_rs->open_recordset();
-        if (displayed->record_count() > 0 && sort_desc == 0) displayed->move_last();
+        if (displayed->record_count() > 0 &&
+            m_window_state.sort_direction() == SortDirection::ascending)
+            displayed->move_last();
         data1().set_recordset(std::move(displayed));
     } catch (const EngineError& error) {
-        prompts().message_box(error.description(), box_style::exclamation);
+        m_prompts.message_box(error.description(), box_style::exclamation);
     }
     update_record_count();
 }
 
 void LogWindow::apply_view_options() {
-    if (history_menu) history_menu->history_refresh();
-    if (tree_built != 1) {
+    m_history_menu->history_refresh();
+    if (!m_window_state.tree_built()) {
         emit build_tree_requested();
-        tree_built = 1;
+        m_window_state.set_tree_built(true);
     }
     const OptionRec& options = m_state.option_rec;
     const int32_t text = options.colors[6].color;
@@ -201,7 +212,7 @@ void LogWindow::activate() {
     if (m_session_busy) return;
     BusyScope busy(m_session_busy);
     const WaitCursor wait;
-    if (m_main_window) m_main_window->fit_child_window(this);
+    if (m_host) m_host->fit_child_window(this);
     apply_view_options();
     emit column_widths_requested();
     if (!m_state.returned_clipboard_text.isEmpty()) {

@@ -10,15 +10,15 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "app/app_state.h"
 #include "db/db_files.h"
 #include "logwin/database_folder.h"
 #include "logwin/log_window_layout.h"
+#include "logwin/log_window_state.h"
 #include "logwin/tree_splitter.h"
-#include "logwin/ui/data_sheet.h"
 #include "logwin/ui/log_menus.h"
-#include "logwin/ui/log_window.h"
-#include "logwin/ui/record_view.h"
 #include "platform/paths.h"
+#include "platform/prompts.h"
 #include "platform/text_compare.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/twips.h"
@@ -67,9 +67,15 @@ QIcon database_icon() {
 
 }  // namespace
 
-FolderTree::FolderTree(LogWindow& window)
+FolderTree::FolderTree(QWidget& window, AppState& state, LogWindowState& window_state,
+                       LogMenus& menus, Prompts& prompts, const DataControl& data1)
     : QObject(&window),
       m_window(window),
+      m_state(state),
+      m_window_state(window_state),
+      m_menus(menus),
+      m_prompts(prompts),
+      m_data1(data1),
       m_tree_view1(new QTreeWidget(&window)),
       m_width_twips(log_window_design().tree_view1.width()) {
     m_tree_view1->setObjectName(QStringLiteral("TreeView1"));
@@ -89,19 +95,16 @@ FolderTree::FolderTree(LogWindow& window)
         part->installEventFilter(this);
 
     connect(m_tree_view1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
-        if (!tree_right_click) node_click(node);
+        if (!m_tree_right_click) node_click(node);
     });
     connect(m_tree_view1, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QTreeWidgetItem* node = m_tree_view1->itemAt(at);
         if (!node) return;
         // Also the context-menu key, which comes without a press of the right button.
-        tree_right_click = true;
+        m_tree_right_click = true;
         node_click(node);
     });
 
-    connect(&window, &LogWindow::build_tree_requested, this, [this] { build_tree(); });
-    connect(&window, &LogWindow::tree_node_select_requested, this, [this] { select_tree_node(); });
-    const LogMenus& menus = window.menus();
     connect_click(menus.action(Command::menu_new), [this] { menu_new_click(); });
     connect_click(menus.action(Command::menu_pop3_new), [this] { menu_new_click(); });
 }
@@ -136,7 +139,7 @@ QTreeWidgetItem* FolderTree::add_database_node(const QString& name, const QStrin
 
 void FolderTree::build_tree() {
     m_tree_view1->clear();
-    const QString folder = m_window.state().setting_rec.DataHld;
+    const QString folder = m_state.setting_rec.DataHld;
     QTreeWidgetItem* last = new QTreeWidgetItem(m_tree_view1, QStringList{folder});
     for (const DatabaseFile& file : list_databases(with_trailing_separator(folder)))
         last = add_database_node(file.name, file.file_name);
@@ -149,7 +152,7 @@ void FolderTree::build_tree() {
 int FolderTree::select_tree_node() {
     QTreeWidgetItem* r = root();
     if (!r) return 0;
-    const QString open = m_window.data1().database_name();
+    const QString open = m_data1.database_name();
     if (open.isEmpty()) return 0;
     const QString folder = with_trailing_separator(r->text(0));
     // The file's own spelling first: on a file system that tells case apart, "c.mdb" and
@@ -172,10 +175,9 @@ void FolderTree::node_click(QTreeWidgetItem* node) {
     QTreeWidgetItem* r = root();
     if (!node || !r) return;
     if (node != r) {
-        if (!tree_right_click) {
+        if (!m_tree_right_click) {
             m_tree_view1->setCurrentItem(node);
-            QString path = with_trailing_separator(r->text(0)) + node_file_name(node);
-            m_window.switch_database(path);
+            emit database_chosen(with_trailing_separator(r->text(0)) + node_file_name(node));
             return;
         }
         // 削除 of the menu acts on the selected node: the one the menu was opened on.
@@ -183,18 +185,18 @@ void FolderTree::node_click(QTreeWidgetItem* node) {
         popup(MenuKey::menu_pop2, QCursor::pos());
         select_tree_node();
     } else {
-        if (!tree_right_click) return;
+        if (!m_tree_right_click) return;
         popup(MenuKey::menu_pop3, QCursor::pos());
     }
-    tree_right_click = false;
+    m_tree_right_click = false;
 }
 
 void FolderTree::popup(MenuKey menu, const QPoint& global_position) {
-    m_window.menus().menu(menu)->exec(global_position);
+    m_menus.menu(menu)->exec(global_position);
 }
 
 void FolderTree::menu_new_click() {
-    Prompts& prompts = m_window.prompts();
+    Prompts& prompts = m_prompts;
     const QString answer =
         prompts.input_box(QStringLiteral("新規データを作成します。\r\nデータ名を入力して下さい。"));
     if (answer.isEmpty()) return;
@@ -213,7 +215,7 @@ void FolderTree::menu_new_click() {
     if (copy_template(folder + file_name, prompts).isEmpty()) return;
     QTreeWidgetItem* node = add_database_node(name, file_name);
     root()->sortChildren(0, Qt::AscendingOrder);
-    tree_right_click = false;
+    m_tree_right_click = false;
     node_click(node);
 }
 
@@ -239,15 +241,15 @@ double FolderTree::x_twips(QWidget* source, const QPointF& position) const {
 
 bool FolderTree::mouse_down(QWidget* source, QEvent* event) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    tree_right_click = mouse->button() == Qt::RightButton;
+    m_tree_right_click = mouse->button() == Qt::RightButton;
     const double x = x_twips(source, mouse->position());
     // Only the left button drags, so a right click anywhere still offers the menu.
     if (mouse->button() == Qt::LeftButton && tree_splitter::press_starts_drag(x, m_width_twips)) {
-        splitter_drag = 1;
+        m_window_state.set_splitter_drag(true);
         set_sizing_pointer(true);
         return true;  // the press belongs to the drag, not to a node
     }
-    splitter_drag = 0;
+    m_window_state.set_splitter_drag(false);
     set_sizing_pointer(false);
     return false;
 }
@@ -257,27 +259,23 @@ bool FolderTree::mouse_move(QWidget* source, QEvent* event) {
     const double x = x_twips(source, mouse->position());
     if (tree_splitter::shows_sizing_arrow(x, m_width_twips))
         set_sizing_pointer(true);
-    else if (splitter_drag != 1)
+    else if (!m_window_state.splitter_drag())
         set_sizing_pointer(false);
-    if (splitter_drag != 1) return false;
+    if (!m_window_state.splitter_drag()) return false;
 
     const double dpi = twips_dpi(m_tree_view1);
     set_width_twips(tree_splitter::dragged_width(x, pixels_to_twips(m_window.width(), dpi)));
     // The regions beside the tree follow the pointer itself until the button is released.
-    const int left = twips_to_pixels(x, dpi);
-    for (QWidget* region : {static_cast<QWidget*>(m_window.record_view().frame1()),
-                            static_cast<QWidget*>(m_window.record_view().rich_text_box1()),
-                            static_cast<QWidget*>(m_window.data_sheet().dbgrid1())})
-        region->move(left, region->y());
+    emit edge_dragged(twips_to_pixels(x, dpi));
     return true;
 }
 
 bool FolderTree::mouse_up() {
-    if (splitter_drag != 1) return false;
-    m_window.state().setting_rec.treeWidth = static_cast<int32_t>(round_half_even(m_width_twips));
+    if (!m_window_state.splitter_drag()) return false;
+    m_state.setting_rec.treeWidth = static_cast<int32_t>(round_half_even(m_width_twips));
     set_sizing_pointer(false);
-    splitter_drag = 0;
-    m_window.layout_log_window();
+    m_window_state.set_splitter_drag(false);
+    emit drag_ended();
     return true;
 }
 

@@ -14,13 +14,20 @@ class QWidget;
 
 namespace tobrin {
 
-class LogWindow;
+class DataControl;
+class LogMenus;
+class LogWindowState;
+class Prompts;
+struct AppState;
 struct LogWindowLayout;
 
 class FolderTree : public QObject {
     Q_OBJECT
   public:
-    explicit FolderTree(LogWindow& window);
+    // The tree is placed on window and lists the data folder of state's settings; data1
+    // names the open database. The edge's drag is kept in window_state.
+    FolderTree(QWidget& window, AppState& state, LogWindowState& window_state, LogMenus& menus,
+               Prompts& prompts, const DataControl& data1);
 
     QTreeWidget* tree_view1() const { return m_tree_view1; }
 
@@ -52,8 +59,17 @@ class FolderTree : public QObject {
     // in the data folder, adds its node and opens it.
     void menu_new_click();
 
-    bool tree_right_click = false;  // the last press on the tree was the right button
-    int splitter_drag = 0;          // 1 while the tree's edge is being dragged
+    // The last press on the tree was the right button.
+    bool tree_right_click() const { return m_tree_right_click; }
+
+  signals:
+    // A database node was clicked (or the new-database command made one): path is to be
+    // opened by switch_database.
+    void database_chosen(const QString& path);
+    // While the edge is dragged the regions beside the tree follow the pointer to left_px.
+    void edge_dragged(int left_px);
+    // The drag ended at the tree's final width: every region is to be placed again.
+    void drag_ended();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,9 +83,15 @@ class FolderTree : public QObject {
     void popup(MenuKey menu, const QPoint& global_position);
     QTreeWidgetItem* add_database_node(const QString& name, const QString& file_name);
 
-    LogWindow& m_window;
+    QWidget& m_window;
+    AppState& m_state;
+    LogWindowState& m_window_state;
+    LogMenus& m_menus;
+    Prompts& m_prompts;
+    const DataControl& m_data1;
     QTreeWidget* m_tree_view1;
     double m_width_twips;
+    bool m_tree_right_click = false;
 };
 
 }  // namespace tobrin

@@ -7,14 +7,21 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 namespace tobrin {
 
-class LogWindow;
+class DataSheet;
+class LogMenus;
+class RecordView;
+struct AppState;
 
 class FontCommands : public QObject {
     Q_OBJECT
   public:
-    explicit FontCommands(LogWindow& window);
+    // The sizes come from state; the font dialog opens over dialog_parent.
+    FontCommands(LogMenus& menus, const AppState& state, RecordView& record_view,
+                 DataSheet& data_sheet, QWidget* dialog_parent);
 
     // 0 = a font chosen in the dialog (only the marks change), 1 large, 2 middle, 3 small:
     // releases every size button, unchecks the four items, then marks the choice and sets
@@ -34,7 +41,10 @@ class FontCommands : public QObject {
   private:
     void apply(const std::function<void(QFont&)>& change);
 
-    LogWindow& m_window;
+    LogMenus& m_menus;
+    const AppState& m_state;
+    RecordView& m_record_view;
+    DataSheet& m_data_sheet;
     FontDialog m_font_dialog;
 };
 

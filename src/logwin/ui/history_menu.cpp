@@ -3,21 +3,15 @@
 #include <QAction>
 #include <QMenu>
 
-#include "logwin/database_opening.h"
+#include "app/app_state.h"
 #include "logwin/history_captions.h"
-#include "logwin/history_click.h"
-#include "logwin/ui/folder_tree.h"
 #include "logwin/ui/log_menus.h"
-#include "logwin/ui/log_window.h"
 #include "platform/paths.h"
 
 namespace tobrin {
 
-HistoryMenu::HistoryMenu(LogWindow& window) : QObject(&window), m_window(window) {
-    window.history_menu = this;
-    connect(&window, &LogWindow::history_menu_init_requested, this,
-            [this] { history_menu_init(); });
-}
+HistoryMenu::HistoryMenu(LogMenus& menus, const AppState& state)
+    : QObject(&menus), m_menus(menus), m_state(state) {}
 
 QAction* HistoryMenu::entry(int k) const {
     return k >= 1 && k <= m_entries.size() ? m_entries[k - 1] : nullptr;
@@ -25,15 +19,15 @@ QAction* HistoryMenu::entry(int k) const {
 
 void HistoryMenu::history_menu_init() {
     if (m_entries.isEmpty()) {
-        QMenu* menu = m_window.menus().menu(MenuKey::menu_f_line);
-        const History& history = m_window.state().setting_rec.history;
+        QMenu* menu = m_menus.menu(MenuKey::menu_f_line);
+        const History& history = m_state.setting_rec.history;
         for (int i = 0; i < history_size; ++i) {
             const int k = i + 1;
             QAction* action = menu->addAction(QString());
             action->setObjectName(QStringLiteral("mnuFileArray(%1)").arg(k));
             action->setCheckable(true);
             action->setVisible(!history[i].isEmpty() && file_exists(history[i]));
-            connect_click(action, [this, k] { entry_click(k); });
+            connect_click(action, [this, k] { emit entry_clicked(k); });
             m_entries.append(action);
         }
     }
@@ -41,8 +35,8 @@ void HistoryMenu::history_menu_init() {
 }
 
 void HistoryMenu::history_menu_refresh() {
-    const SettingRec& settings = m_window.state().setting_rec;
-    const int shown = m_window.state().option_rec.nums[option_num::history_shown];
+    const SettingRec& settings = m_state.setting_rec;
+    const int shown = m_state.option_rec.nums[option_num::history_shown];
     for (int i = 0; i < m_entries.size(); ++i) {
         QAction* action = m_entries[i];
         const QString& path = settings.history[i];
@@ -50,24 +44,6 @@ void HistoryMenu::history_menu_refresh() {
         action->setVisible(visible);
         if (visible) action->setText(history_caption(i + 1, path, settings.DataHld));
     }
-}
-
-void HistoryMenu::entry_click(int k) {
-    AppState& state = m_window.state();
-    DatabaseChoice choice{state.setting_rec,
-                          state.current_db_index,
-                          this,
-                          m_window.prompts(),
-                          [this](QString& path) { return m_window.open_database(path); },
-                          [this] { m_window.close_database(); }};
-    const HistoryClickResult result = history_entry_click(choice, k);
-    if (result.opened) {
-        m_window.tree_built = 1;
-        m_window.activate();
-    } else if (result.previous_reopened) {
-        m_window.activate();
-    }
-    m_window.folder_tree().select_tree_node();
 }
 
 void HistoryMenu::set_checked(int k, bool checked) {

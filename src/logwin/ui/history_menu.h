@@ -2,7 +2,7 @@
 // The history menu of the Log window: the entries mnuFileArray(1…20) of the hidden File-menu
 // entry menu_f_line, entry k showing history slot k − 1 with its access digit, and the check
 // mark on the open database's entry. It follows every change of the history list as its
-// observer; a click opens the entry's database.
+// observer; a click asks the window to open the entry's database.
 #include <QList>
 #include <QObject>
 
@@ -12,12 +12,14 @@ class QAction;
 
 namespace tobrin {
 
-class LogWindow;
+class LogMenus;
+struct AppState;
 
 class HistoryMenu : public QObject, public HistoryObserver {
     Q_OBJECT
   public:
-    explicit HistoryMenu(LogWindow& window);
+    // The entries go under menus' menu_f_line and show state's history.
+    HistoryMenu(LogMenus& menus, const AppState& state);
 
     // Entry k (1 to 20); null for other numbers and before history_menu_init.
     QAction* entry(int k) const;
@@ -28,8 +30,6 @@ class HistoryMenu : public QObject, public HistoryObserver {
     void history_menu_init();
     // Shows the first OptionRec.nums(0) filled slots with their captions, hides the rest.
     void history_menu_refresh();
-    // The Click handler of entry k.
-    void entry_click(int k);
 
     void history_slot_filled(int slot) override;
     void history_checks_cleared() override;
@@ -37,10 +37,15 @@ class HistoryMenu : public QObject, public HistoryObserver {
     void history_refresh() override;
     void history_marked(int entry) override;
 
+  signals:
+    // Entry k was chosen: its database is to be opened.
+    void entry_clicked(int k);
+
   private:
     void set_checked(int k, bool checked);
 
-    LogWindow& m_window;
+    LogMenus& m_menus;
+    const AppState& m_state;
     QList<QAction*> m_entries;  // index k − 1
     int m_checked_entry = 0;
 };

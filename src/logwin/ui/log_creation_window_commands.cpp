@@ -5,10 +5,12 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "app/app_state.h"
+#include "db/log_session.h"
 #include "logmake/log_creation_commands.h"
 #include "logwin/ui/log_menus.h"
-#include "logwin/ui/log_window.h"
 #include "logwin/ui/progress_panel.h"
+#include "platform/prompts.h"
 
 namespace tobrin {
 
@@ -27,9 +29,10 @@ QString kept_files_message(const ContinuousResult& run) {
 
 }  // namespace
 
-LogCreationWindowCommands::LogCreationWindowCommands(LogWindow& window)
-    : QObject(&window), m_window(window) {
-    const LogMenus& menus = window.menus();
+LogCreationWindowCommands::LogCreationWindowCommands(LogMenus& menus, AppState& state,
+                                                     LogSession& session, Prompts& prompts,
+                                                     ProgressPanel& panel)
+    : QObject(&menus), m_state(state), m_session(session), m_prompts(prompts), m_panel(panel) {
     connect_click(menus.action(Command::menu_log), [this] { menu_log_click(); });
     connect_click(menus.action(Command::menu_log2), [this] { menu_log2_click(); });
     connect_click(menus.action(Command::menu_renzoku), [this] { menu_renzoku_click(); });
@@ -44,9 +47,9 @@ std::optional<QString> LogCreationWindowCommands::clipboard_text() {
 
 void LogCreationWindowCommands::run(const std::function<void(LogCreationContext&)>& command) {
     if (m_running) return;
-    LogSession& session = m_window.session();
+    LogSession& session = m_session;
     if (!session.is_open() || !session.format_rs || !session.name_rs) {
-        m_window.prompts().message_box(no_database_message);
+        m_prompts.message_box(no_database_message);
         return;
     }
     struct Running {
@@ -54,40 +57,39 @@ void LogCreationWindowCommands::run(const std::function<void(LogCreationContext&
         explicit Running(bool& f) : flag(f) { flag = true; }
         ~Running() { flag = false; }
     } running(m_running);
-    ProgressPanel& panel = m_window.progress_panel();
+    ProgressPanel& panel = m_panel;
     ProgressPanel::Busy busy(panel);
     LogCreationContext context{
-        *session.log_db, *session.format_rs, *session.name_rs, m_window.prompts(), panel, today()};
+        *session.log_db, *session.format_rs, *session.name_rs, m_prompts, panel, today()};
     command(context);
 }
 
 void LogCreationWindowCommands::menu_log_click() {
     run([this](LogCreationContext& context) {
-        const MakeLogResult result =
-            log_create(context, m_window.state().base_date, clipboard_text());
-        if (result.stored > 0) m_window.refresh_displayed_set();
+        const MakeLogResult result = log_create(context, m_state.base_date, clipboard_text());
+        if (result.stored > 0) emit messages_stored();
     });
 }
 
 void LogCreationWindowCommands::menu_log2_click() {
     run([this](LogCreationContext& context) {
         const std::optional<MakeLogResult> result =
-            log_create_with_base_date(context, m_window.state().base_date, &clipboard_text);
-        if (result && result->stored > 0) m_window.refresh_displayed_set();
+            log_create_with_base_date(context, m_state.base_date, &clipboard_text);
+        if (result && result->stored > 0) emit messages_stored();
     });
 }
 
 void LogCreationWindowCommands::menu_renzoku_click() {
     run([this](LogCreationContext& context) {
-        AppState& state = m_window.state();
+        AppState& state = m_state;
         const ContinuousResult run = continuous_processing(
             context, state.base_date, state.setting_rec.TensouHld, {}, [](const QString& text) {
                 // Each file's text passes through the clipboard, as a pasted capture would.
                 if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
             });
-        if (run.refresh()) m_window.refresh_displayed_set();
+        if (run.refresh()) emit messages_stored();
         const QString problems = kept_files_message(run);
-        if (!problems.isEmpty()) m_window.prompts().message_box(problems, box_style::exclamation);
+        if (!problems.isEmpty()) m_prompts.message_box(problems, box_style::exclamation);
     });
 }
 

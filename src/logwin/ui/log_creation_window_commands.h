@@ -3,7 +3,7 @@
 // "start") on the clipboard's text, ＬＯＧ作成(基準日指定) (menu_log2) with a chosen base
 // date, and 連続処理 (menu_renzoku) over the files of the transfer folder. The work is in
 // logmake; this file hands it the open database, the prompts and the progress panel, and
-// refreshes the displayed set when messages were stored.
+// tells the window when messages were stored.
 #include <QDate>
 #include <QObject>
 #include <functional>
@@ -11,13 +11,18 @@
 
 namespace tobrin {
 
-class LogWindow;
+class LogMenus;
+class LogSession;
+class ProgressPanel;
+class Prompts;
+struct AppState;
 struct LogCreationContext;
 
 class LogCreationWindowCommands : public QObject {
     Q_OBJECT
   public:
-    explicit LogCreationWindowCommands(LogWindow& window);
+    LogCreationWindowCommands(LogMenus& menus, AppState& state, LogSession& session,
+                              Prompts& prompts, ProgressPanel& panel);
 
     void menu_log_click();
     void menu_log2_click();
@@ -26,13 +31,20 @@ class LogCreationWindowCommands : public QObject {
     // The day log creation takes as today (tests fix it).
     std::function<QDate()> today = [] { return QDate::currentDate(); };
 
+  signals:
+    // Messages were stored: the displayed set is to be refreshed.
+    void messages_stored();
+
   private:
     // Runs command with the open database; tells the user when none is open. A command
     // started while one runs is ignored.
     void run(const std::function<void(LogCreationContext&)>& command);
     static std::optional<QString> clipboard_text();
 
-    LogWindow& m_window;
+    AppState& m_state;
+    LogSession& m_session;
+    Prompts& m_prompts;
+    ProgressPanel& m_panel;
     bool m_running = false;
 };
 

@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include "app/ui/main_window.h"
 #include "logwin/history_at_exit.h"
@@ -14,6 +16,7 @@
 #include "logwin/ui/compaction_commands.h"
 #include "logwin/ui/data_sheet.h"
 #include "logwin/ui/folder_tree.h"
+#include "logwin/ui/font_commands.h"
 #include "logwin/ui/history_menu.h"
 #include "logwin/ui/log_activation.h"
 #include "logwin/ui/log_creation_window_commands.h"
@@ -23,44 +26,82 @@
 #include "logwin/ui/option_commands.h"
 #include "logwin/ui/progress_panel.h"
 #include "logwin/ui/record_view.h"
-#include "platform/paths.h"
+#include "logwin/ui/sort_commands.h"
 #include "platform/ui/twips.h"
 
 namespace tobrin {
 
-LogWindow::LogWindow(AppState& state, MainWindow* main_window, QWidget* parent)
-    : QWidget(parent), m_state(state), m_main_window(main_window) {
+LogWindow::LogWindow(AppState& state, MdiHost* host, QWidget* parent)
+    : QWidget(parent), m_state(state), m_host(host), m_prompts(this) {
     setObjectName(QStringLiteral("Log"));
     setWindowTitle(QStringLiteral("Tobrin [ ]"));
 
     // Creation order is stacking order: the panels lie over the regions they cover, the
     // toolbar over the top edge of the band and the tree.
     m_menus = new LogMenus(this);
-    m_folder_tree = new FolderTree(*this);
-    m_record_view = new RecordView(*this);
-    m_data_sheet = new DataSheet(*this);
-    m_open_panel = new OpenPanel(*this);
-    m_progress_panel = new ProgressPanel(*this);
+    m_record_view = new RecordView(*this, m_session, m_prompts);
+    m_folder_tree = new FolderTree(*this, state, m_window_state, *m_menus, m_prompts, data1());
+    // The band and the body slide over the tree while its edge is dragged.
+    m_folder_tree->tree_view1()->lower();
+    m_data_sheet = new DataSheet(*this, data1(), state.setting_rec, m_prompts,
+                                 *m_menus->menu(MenuKey::menu_pop));
+    m_open_panel = new OpenPanel(*this, state.setting_rec, *m_menus);
+    m_progress_panel = new ProgressPanel(*this, state);
     m_toolbar = new LogToolbar(this, *m_menus);
-    // Regions without a widget of their own: history entries, compaction, options, log creation.
-    new HistoryMenu(*this);
-    new CompactionCommands(*this);
-    new OptionCommands(*this);
-    new LogCreationWindowCommands(*this);
+    m_history_menu = new HistoryMenu(*m_menus, state);
+    m_sort_commands =
+        new SortCommands(*m_menus, *m_record_view, m_window_state, m_session, m_prompts);
+    m_font_commands = new FontCommands(*m_menus, state, *m_record_view, *m_data_sheet, this);
+    m_log_creation =
+        new LogCreationWindowCommands(*m_menus, state, m_session, m_prompts, *m_progress_panel);
+    new CompactionCommands(*m_menus, m_session, database_choice(), this);
+    m_option_commands =
+        new OptionCommands(*m_menus, state, m_window_state, m_prompts, host, *this);
+    connect_regions();
 
     connect_click(m_menus->action(Command::menu_full), [this] { menu_full_click(); });
     connect_click(m_menus->action(Command::menu_folder), [this] { menu_folder_click(); });
     connect_click(m_menus->action(Command::menu_list), [this] { menu_list_click(); });
     connect_click(m_menus->action(Command::menu_end), [this] { menu_end_click(); });
+    connect(&m_window_state, &LogWindowState::full_screen_changed,
+            m_menus->action(Command::menu_full), &QAction::setChecked);
 }
 
 LogWindow::~LogWindow() = default;
 
+void LogWindow::connect_regions() {
+    auto open_chosen = [this](const QString& chosen) {
+        QString path = chosen;
+        switch_database(path);
+    };
+    connect(m_folder_tree, &FolderTree::database_chosen, this, open_chosen);
+    connect(m_open_panel, &OpenPanel::database_chosen, this, open_chosen);
+    connect(m_folder_tree, &FolderTree::edge_dragged, this, &LogWindow::follow_tree_edge);
+    connect(m_folder_tree, &FolderTree::drag_ended, this, &LogWindow::layout_log_window);
+    connect(this, &LogWindow::build_tree_requested, m_folder_tree, &FolderTree::build_tree);
+    connect(this, &LogWindow::tree_node_select_requested, m_folder_tree,
+            &FolderTree::select_tree_node);
+    connect(this, &LogWindow::column_widths_requested, m_data_sheet,
+            &DataSheet::apply_column_widths);
+    connect(this, &LogWindow::history_menu_init_requested, m_history_menu,
+            &HistoryMenu::history_menu_init);
+    connect(m_history_menu, &HistoryMenu::entry_clicked, this, &LogWindow::history_entry_click);
+    connect(m_record_view, &RecordView::moved_by_counter, this, &LogWindow::update_record_count);
+    connect(m_sort_commands, &SortCommands::sorted, this, [this] {
+        show_displayed_set();
+        update_record_count();
+    });
+    connect(m_log_creation, &LogCreationWindowCommands::messages_stored, this,
+            &LogWindow::refresh_displayed_set);
+    connect(m_option_commands, &OptionCommands::options_closed, this,
+            &LogWindow::apply_view_options);
+}
+
 QList<QMenu*> LogWindow::menu_bar_menus() const { return m_menus->menu_bar_menus(); }
 
 void LogWindow::load() {
-    sort_desc = 0;
-    if (m_main_window) m_main_window->fit_child_window(this);
+    m_window_state.set_sort_direction(SortDirection::ascending);
+    if (m_host) m_host->fit_child_window(this);
     const LogWindowDesign& design = log_window_design();
     m_open_panel->move_to(design.open_panel.x(), design.open_panel.y());
 
@@ -77,8 +118,7 @@ void LogWindow::load() {
     grid->hide();
     grid->setGeometry(m_record_view->rich_text_box1()->geometry());
 
-    template_path = app_file(QStringLiteral("Log.org"));
-    sort_field = 0;
+    m_window_state.set_sort_field(0);
 
     open_at_start();
 
@@ -102,17 +142,21 @@ void LogWindow::layout_log_window() {
     m_folder_tree->apply_layout(layout);
 }
 
+void LogWindow::follow_tree_edge(int left_px) {
+    for (QWidget* region : {static_cast<QWidget*>(m_record_view->frame1()),
+                            static_cast<QWidget*>(m_record_view->rich_text_box1()),
+                            static_cast<QWidget*>(m_data_sheet->dbgrid1())})
+        region->move(left_px, region->y());
+}
+
 void LogWindow::menu_full_click() {
     // The main window itself is maximised or restored; its resize handling then fits
-    // this window, whose resize lays out the regions.
-    QAction* menu_full = m_menus->action(Command::menu_full);
-    if (full_screen == 1) {
-        full_screen = 0;
-        menu_full->setChecked(false);
+    // this window, whose resize lays out the regions. menu_full and "full" follow the state.
+    if (m_window_state.full_screen()) {
+        m_window_state.set_full_screen(false);
         window()->showNormal();
     } else {
-        menu_full->setChecked(true);
-        full_screen = 1;
+        m_window_state.set_full_screen(true);
         window()->showMaximized();
     }
 }
@@ -151,7 +195,7 @@ void LogWindow::resizeEvent(QResizeEvent* event) {
 
 void LogWindow::closeEvent(QCloseEvent* event) {
     // The window lives as long as the main window: it closes only in the shutdown.
-    if (m_main_window && !m_main_window->is_unloading()) {
+    if (m_host && !m_host->is_unloading()) {
         event->ignore();
         return;
     }
@@ -163,7 +207,7 @@ void LogWindow::query_unload() {
     if (m_unloaded) return;
     m_unloaded = true;
     move_current_to_front(m_state.setting_rec.history, m_state.current_db_index);
-    if (m_main_window) m_main_window->settings_save();
+    if (m_host) m_host->settings_save();
     close_database();
 }
 

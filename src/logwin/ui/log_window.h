@@ -1,23 +1,25 @@
 #pragma once
-// The Log window: the one document window of the main window. It owns the shared window
-// state and its regions, each in a class and file of its own: menus, toolbar, record view,
-// data sheet, folder tree, open panel and progress panel. This file keeps the start
-// sequence, the shutdown, the layout of the regions and the three view toggles.
+// The Log window: the one document window of the main window. It owns its state, its
+// regions, each in a class and file of its own (menus, toolbar, record view, data sheet,
+// folder tree, open panel, progress panel) and the commands that span regions (sort, fonts,
+// log creation). A region is given only what it uses and tells the window what it needs
+// done by its signals. This file keeps the start sequence, the shutdown, the layout of the
+// regions and the three view toggles.
 #include <QString>
 #include <QWidget>
-#include <cstdint>
 #include <memory>
 
 #include "app/app_state.h"
 #include "app/ui/mdi_child.h"
 #include "db/log_session.h"
-#include "platform/prompts.h"
-
-class QMdiSubWindow;
+#include "logwin/database_opening.h"
+#include "logwin/log_window_state.h"
+#include "logwin/ui/window_prompts.h"
 
 namespace tobrin {
 
 class MainWindow;
+class MdiHost;
 class LogMenus;
 class LogToolbar;
 class RecordView;
@@ -25,18 +27,27 @@ class DataSheet;
 class FolderTree;
 class OpenPanel;
 class ProgressPanel;
+class HistoryMenu;
+class SortCommands;
+class FontCommands;
+class LogCreationWindowCommands;
+class OptionCommands;
 class DataControl;
-class HistoryObserver;
 
 class LogWindow : public QWidget, public MdiChild {
     Q_OBJECT
   public:
-    // main_window is null when the window stands alone (tests); it then saves nothing.
-    LogWindow(AppState& state, MainWindow* main_window, QWidget* parent = nullptr);
+    // host is null when the window stands alone (tests); it then saves nothing.
+    LogWindow(AppState& state, MdiHost* host, QWidget* parent = nullptr);
     ~LogWindow() override;
 
     AppState& state() { return m_state; }
-    MainWindow* main_window() const { return m_main_window; }
+    // The main window holding this one; null when the window stands alone.
+    MdiHost* host() const { return m_host; }
+    const LogWindowState& window_state() const { return m_window_state; }
+    // For the commands other subsystems hook into the window (search, maintenance): they
+    // change the state through its methods, which tell the regions.
+    LogWindowState& window_state() { return m_window_state; }
 
     LogMenus& menus() { return *m_menus; }
     LogToolbar& toolbar() { return *m_toolbar; }
@@ -45,15 +56,10 @@ class LogWindow : public QWidget, public MdiChild {
     FolderTree& folder_tree() { return *m_folder_tree; }
     OpenPanel& open_panel() { return *m_open_panel; }
     ProgressPanel& progress_panel() { return *m_progress_panel; }
+    SortCommands& sort_commands() { return *m_sort_commands; }
+    FontCommands& font_commands() { return *m_font_commands; }
 
     QList<QMenu*> menu_bar_menus() const override;
-
-    // Window state shared by the regions.
-    int sort_field = 0;     // Option2 index of the sort key; 0 = ID
-    int sort_desc = 0;      // 0 ascending, otherwise descending
-    QString current_sort;   // sort expression last applied to the base record set
-    QString template_path;  // Log.org in the application folder
-    int full_screen = 0;    // 1 while the full-screen command has maximised the main window
 
     // The Load handler: geometry and view state from the settings, the opening at start,
     // the toolbar and the middle font size.
@@ -80,12 +86,8 @@ class LogWindow : public QWidget, public MdiChild {
     // The navigation control Data1 of the record view: it holds the displayed set.
     DataControl& data1();
     // Message and input boxes of the window (real dialogs unless a test sets its own).
-    Prompts& prompts();
-    void set_prompts(Prompts* prompts) { m_prompts = prompts; }
-
-    int64_t record_count = 0;  // the displayed set's size as update_record_count last counted
-    int tree_built = 0;        // 1 once the folder tree is built; 0 has it rebuilt on Activate
-    HistoryObserver* history_menu = nullptr;  // told of every change of the history list
+    Prompts& prompts() { return m_prompts; }
+    void set_prompts(Prompts* prompts) { m_prompts.set_target(prompts); }
 
     // Opens path (the caller's history slot, emptied when the file is not a log database)
     // after the caller closed what was open: binds Data1, resets the sort to ID and sets
@@ -110,9 +112,9 @@ class LogWindow : public QWidget, public MdiChild {
     QString main_caption() const { return m_main_caption; }
 
   signals:
-    // Steps the other regions add to the opening and to Activate, emitted where they run.
+    // Steps of the opening and of Activate that belong to a region, emitted where they run.
     void history_menu_init_requested();  // opening at start, before the open loop
-    void build_tree_requested();         // apply_view_options, when tree_built is not 1
+    void build_tree_requested();         // apply_view_options, when the tree is not built
     void column_widths_requested();      // Activate: apply_column_widths
     void browse_menu_requested();        // Activate with a database open: build_browse_menu
     void tree_node_select_requested();   // switch_database opened a database: select_tree_node
@@ -125,10 +127,21 @@ class LogWindow : public QWidget, public MdiChild {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void connect_regions();
     void query_unload();
+    // How the database choice opens and closes: through this window, its history menu and
+    // its prompts. The one place that builds it.
+    DatabaseChoice database_choice();
+    void history_entry_click(int k);
+    void set_main_caption(const QString& caption);
+    // A drag of the tree's edge: the regions beside the tree follow the pointer.
+    void follow_tree_edge(int left_px);
 
     AppState& m_state;
-    MainWindow* m_main_window;
+    MdiHost* m_host;
+    LogWindowState m_window_state;
+    WindowPrompts m_prompts;
+    LogSession m_session;
     LogMenus* m_menus;
     LogToolbar* m_toolbar;
     RecordView* m_record_view;
@@ -136,10 +149,12 @@ class LogWindow : public QWidget, public MdiChild {
     FolderTree* m_folder_tree;
     OpenPanel* m_open_panel;
     ProgressPanel* m_progress_panel;
+    HistoryMenu* m_history_menu;
+    SortCommands* m_sort_commands;
+    FontCommands* m_font_commands;
+    LogCreationWindowCommands* m_log_creation;
+    OptionCommands* m_option_commands;
     bool m_unloaded = false;
-    LogSession m_session;
-    Prompts* m_prompts = nullptr;
-    std::unique_ptr<Prompts> m_own_prompts;
     QString m_main_caption;
     bool m_session_busy = false;  // an opening or switch is running: nested Activates wait
 };

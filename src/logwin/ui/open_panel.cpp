@@ -7,17 +7,17 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/setting_rec.h"
 #include "logwin/database_folder.h"
 #include "logwin/log_window_layout.h"
 #include "logwin/ui/log_menus.h"
-#include "logwin/ui/log_window.h"
 #include "platform/paths.h"
 #include "platform/ui/twips.h"
 
 namespace tobrin {
 
-OpenPanel::OpenPanel(LogWindow& window)
-    : QObject(&window), m_window(window), m_sspanel4(new QFrame(&window)) {
+OpenPanel::OpenPanel(QWidget& window, const SettingRec& settings, LogMenus& menus)
+    : QObject(&window), m_settings(settings), m_sspanel4(new QFrame(&window)) {
     m_sspanel4->setObjectName(QStringLiteral("SSPanel4"));
     m_sspanel4->setFrameShape(QFrame::Panel);
     m_sspanel4->setFrameShadow(QFrame::Raised);
@@ -50,7 +50,7 @@ OpenPanel::OpenPanel(LogWindow& window)
     m_command1[0]->setDefault(true);
     m_sspanel4->hide();
 
-    connect_click(window.menus().action(Command::menu_open), [this] { menu_open_click(); });
+    connect_click(menus.action(Command::menu_open), [this] { menu_open_click(); });
 }
 
 QPushButton* OpenPanel::command1(int index) const {
@@ -63,7 +63,7 @@ void OpenPanel::move_to(int left_twips, int top_twips) {
 }
 
 void OpenPanel::menu_open_click() {
-    m_path = with_trailing_separator(m_window.state().setting_rec.DataHld);
+    m_path = with_trailing_separator(m_settings.DataHld);
     m_file1->clear();
     for (const DatabaseFile& file : list_databases(m_path)) m_file1->addItem(file.file_name);
     m_sspanel4->show();
@@ -75,14 +75,12 @@ void OpenPanel::command1_click(int index) {
     if (index == 0) {
         const QList<QListWidgetItem*> selected = m_file1->selectedItems();
         // The folder the list was read from, so the entry names the file that was shown.
-        if (!selected.isEmpty()) {
-            QString path = m_path + selected.first()->text();
-            m_window.switch_database(path);
-        }
+        if (!selected.isEmpty()) emit database_chosen(m_path + selected.first()->text());
     }
     // Hiding the focused panel would pass the focus on along the main window's chain, into
     // another child, which would then become the active one.
-    if (m_sspanel4->isAncestorOf(m_window.window()->focusWidget())) m_window.setFocus();
+    QWidget* window = m_sspanel4->parentWidget();
+    if (m_sspanel4->isAncestorOf(window->window()->focusWidget())) window->setFocus();
     m_sspanel4->hide();
 }
 

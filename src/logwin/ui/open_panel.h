@@ -12,12 +12,14 @@ class QPushButton;
 
 namespace tobrin {
 
-class LogWindow;
+class LogMenus;
+struct SettingRec;
 
 class OpenPanel : public QObject {
     Q_OBJECT
   public:
-    explicit OpenPanel(LogWindow& window);
+    // The panel lies on window and lists the data folder of settings; menu_open shows it.
+    OpenPanel(QWidget& window, const SettingRec& settings, LogMenus& menus);
 
     QFrame* sspanel4() const { return m_sspanel4; }
     QLabel* label2() const { return m_label2; }
@@ -35,8 +37,12 @@ class OpenPanel : public QObject {
     // Command1(1) only closes it.
     void command1_click(int index);
 
+  signals:
+    // The entry chosen, to be opened by switch_database.
+    void database_chosen(const QString& path);
+
   private:
-    LogWindow& m_window;
+    const SettingRec& m_settings;
     QFrame* m_sspanel4;
     QLabel* m_label2;
     QListWidget* m_file1;

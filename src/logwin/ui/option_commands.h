@@ -5,14 +5,23 @@
 #include <QObject>
 #include <functional>
 
+class QWidget;
+
 namespace tobrin {
 
-class LogWindow;
+class LogMenus;
+class LogWindowState;
+class MdiHost;
+class Prompts;
+struct AppState;
 
 class OptionCommands : public QObject {
     Q_OBJECT
   public:
-    explicit OptionCommands(LogWindow& window);
+    // The dialog belongs to window; host (null when the window stands alone) stores the
+    // accepted options.
+    OptionCommands(LogMenus& menus, AppState& state, LogWindowState& window_state,
+                   Prompts& prompts, MdiHost* host, QWidget& window);
 
     void menu_option_click();
 
@@ -20,8 +29,16 @@ class OptionCommands : public QObject {
     // which it cannot go on. Tests put their own in.
     std::function<void()> end_program;
 
+  signals:
+    // The dialog has closed: the view options are to be applied again.
+    void options_closed();
+
   private:
-    LogWindow& m_log;
+    AppState& m_state;
+    LogWindowState& m_window_state;
+    Prompts& m_prompts;
+    MdiHost* m_host;
+    QWidget& m_window;
 };
 
 }  // namespace tobrin

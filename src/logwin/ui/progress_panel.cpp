@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <limits>
 
+#include "app/app_state.h"
 #include "logwin/log_window_layout.h"
-#include "logwin/ui/log_window.h"
 #include "platform/ui/twips.h"
 
 namespace tobrin {
@@ -46,8 +46,8 @@ bool is_user_input(QEvent::Type type) {
 
 }  // namespace
 
-ProgressPanel::ProgressPanel(LogWindow& window)
-    : QObject(&window), m_window(window), m_sspanel2(new QFrame(&window)) {
+ProgressPanel::ProgressPanel(QWidget& window, AppState& state)
+    : QObject(&window), m_window(window), m_state(state), m_sspanel2(new QFrame(&window)) {
     m_sspanel2->setObjectName(QStringLiteral("SSPanel2"));
     m_sspanel2->setFrameShape(QFrame::Panel);
     m_sspanel2->setFrameShadow(QFrame::Raised);
@@ -148,11 +148,11 @@ void ProgressPanel::process_events() {
     if (m_throttle.due()) QCoreApplication::processEvents();
 }
 
-bool ProgressPanel::stop_flag() const { return m_window.state().stop_flag != 0; }
+bool ProgressPanel::stop_flag() const { return m_state.stop_flag != 0; }
 
-void ProgressPanel::clear_stop_flag() { m_window.state().stop_flag = 0; }
+void ProgressPanel::clear_stop_flag() { m_state.stop_flag = 0; }
 
-void ProgressPanel::set_stop_flag() { m_window.state().stop_flag = 1; }
+void ProgressPanel::set_stop_flag() { m_state.stop_flag = 1; }
 
 void ProgressPanel::set_caption(const QString& text) { m_caption->setText(text); }
 

@@ -21,12 +21,13 @@ class QPushButton;
 
 namespace tobrin {
 
-class LogWindow;
+struct AppState;
 
 class ProgressPanel : public QObject, public Progress {
     Q_OBJECT
   public:
-    explicit ProgressPanel(LogWindow& window);
+    // The panel lies on window; the stop flag is state's.
+    ProgressPanel(QWidget& window, AppState& state);
     ~ProgressPanel() override;
 
     QFrame* sspanel2() const { return m_sspanel2; }
@@ -77,7 +78,8 @@ class ProgressPanel : public QObject, public Progress {
     // The hourglass from the opening to the completion of the panel.
     void set_wait_cursor(bool wait);
 
-    LogWindow& m_window;
+    QWidget& m_window;
+    AppState& m_state;
     QFrame* m_sspanel2;
     QLabel* m_label6;
     QFrame* m_sspanel1;

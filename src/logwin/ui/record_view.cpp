@@ -17,10 +17,10 @@
 #include "db/log_session.h"
 #include "logwin/body_line_ends.h"
 #include "logwin/log_window_layout.h"
-#include "logwin/ui/log_window.h"
 #include "platform/criteria.h"
 #include "platform/dates.h"
 #include "platform/engine_error.h"
+#include "platform/prompts.h"
 #include "platform/storage/recordset.h"
 #include "platform/text_compare.h"
 #include "platform/ui/colors.h"
@@ -60,9 +60,10 @@ bool is_window_switch(const QEvent* event) {
 
 }  // namespace
 
-RecordView::RecordView(LogWindow& window)
+RecordView::RecordView(QWidget& window, LogSession& session, Prompts& prompts)
     : QObject(&window),
-      m_window(window),
+      m_session(session),
+      m_prompts(prompts),
       m_frame1(new QFrame(&window)),
       m_rich_text_box1(new QTextEdit(&window)) {
     m_frame1->setObjectName(QStringLiteral("Frame1"));
@@ -159,7 +160,7 @@ void RecordView::build_band() {
     connect(m_option_group, &QButtonGroup::idClicked, this, &RecordView::option2_clicked);
 
     // BBS is bound through a box kept out of sight, as the board selector writes it.
-    m_text3 = new QLineEdit(&m_window);
+    m_text3 = new QLineEdit(m_frame1->parentWidget());
     m_text3->setObjectName(QStringLiteral("Text3"));
     m_text3->hide();
     m_data1->bind(m_text3, QStringLiteral("BBS"));
@@ -214,7 +215,7 @@ void RecordView::reposition() {
 void RecordView::select_board() {
     const QString bbs = m_text3->text();
     if (!bbs.isEmpty()) {
-        Recordset* formats = m_window.session().format_rs.get();
+        Recordset* formats = m_session.format_rs.get();
         bool ok = false;
         const qlonglong id = bbs.toLongLong(&ok);
         try {
@@ -247,7 +248,7 @@ void RecordView::set_board_names(const QStringList& names) {
 
 void RecordView::combo1_click(int index) {
     if (index <= 0) return;
-    Recordset* formats = m_window.session().format_rs.get();
+    Recordset* formats = m_session.format_rs.get();
     if (!formats) return;
     try {
         const QString criteria =
@@ -292,7 +293,7 @@ void RecordView::save_content() {
 }
 
 void RecordView::show_error(const QString& what, const QString& description) {
-    m_window.prompts().message_box(what + QChar(13) + description, box_style::exclamation);
+    m_prompts.message_box(what + QChar(13) + description, box_style::exclamation);
 }
 
 void RecordView::count_text_enter() {
@@ -303,7 +304,7 @@ void RecordView::count_text_enter() {
     // Beyond one step past either end every position is the same: no current record.
     const double limit = static_cast<double>(displayed->record_count());
     m_data1->move_from_first(static_cast<int64_t>(std::clamp(k, -1.0, limit)));
-    m_window.update_record_count();
+    emit moved_by_counter();
     // Selected after the recount rewrote the text, so the next number replaces it.
     m_count_text->selectAll();
 }

@@ -19,14 +19,17 @@ class QTextEdit;
 namespace tobrin {
 
 class DataControl;
-class LogWindow;
+class LogSession;
+class Prompts;
 struct LogWindowLayout;
 struct OptionRec;
 
 class RecordView : public QObject {
     Q_OBJECT
   public:
-    explicit RecordView(LogWindow& window);
+    // The band and the body box are placed on window; the board selector reads the open
+    // database's format_rs.
+    RecordView(QWidget& window, LogSession& session, Prompts& prompts);
 
     QFrame* frame1() const { return m_frame1; }
     QTextEdit* rich_text_box1() const { return m_rich_text_box1; }
@@ -65,6 +68,8 @@ class RecordView : public QObject {
   signals:
     // Option2(index) was clicked: the sort by that key.
     void option2_clicked(int index);
+    // The counter moved the displayed set: it is to be counted again.
+    void moved_by_counter();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,7 +82,8 @@ class RecordView : public QObject {
     void text2_lost_focus(int index);
     void show_error(const QString& what, const QString& description);
 
-    LogWindow& m_window;
+    LogSession& m_session;
+    Prompts& m_prompts;
     QFrame* m_frame1;
     QTextEdit* m_rich_text_box1;
     DataControl* m_data1 = nullptr;

@@ -60,9 +60,10 @@ void SearchCommands::run_search_click() {
         return;
     m_running = true;
     const SearchConditions conditions = m_dialog->conditions();
-    const QRadioButton* key = m_window.record_view().option2(m_window.sort_field);
+    const LogWindowState& state = m_window.window_state();
+    const QRadioButton* key = m_window.record_view().option2(state.sort_field());
     const QString sort =
-        sort_expression(key ? key->text() : QStringLiteral("ID"), m_window.sort_desc);
+        sort_expression(key ? key->text() : QStringLiteral("ID"), state.sort_direction());
     {
         WaitCursor wait;
         ProgressPanel& panel = m_window.progress_panel();
@@ -76,7 +77,7 @@ void SearchCommands::run_search_click() {
             m_window.prompts().message_box(error.description(), box_style::exclamation);
         }
         if (outcome.ran) {
-            m_window.current_sort = outcome.current_sort;
+            m_window.window_state().set_current_sort(outcome.current_sort);
             if (outcome.displayed) m_window.data1().set_recordset(std::move(outcome.displayed));
             m_window.update_record_count();
         }
@@ -88,7 +89,7 @@ void SearchCommands::menu_serch_cls_click() {
     Recordset* log_rs = m_window.session().log_rs.get();
     if (!log_rs) return;
     WaitCursor wait;
-    m_window.current_sort.clear();
+    m_window.window_state().set_current_sort(QString());
     try {
         m_window.data1().set_recordset(search_reset(*log_rs));
     } catch (const EngineError& error) {

@@ -130,7 +130,7 @@ class CompactionCommandsTest : public QObject {
     // Shows only the records of one subject, as a search does.
     void filter_to_one_record() {
         log().session().log_rs->set_filter(QStringLiteral("[題名] = 's1'"));
-        log().current_sort = QStringLiteral("[ID]");
+        log().window_state().set_current_sort(QStringLiteral("[ID]"));
         log().show_displayed_set();
         log().update_record_count();
         QCOMPARE(log().data1().recordset()->record_count(), 1);
@@ -140,9 +140,9 @@ class CompactionCommandsTest : public QObject {
         QCOMPARE(log().session().path(), path);
         QCOMPARE(log().data1().database_name(), path);
         QCOMPARE(log().session().log_rs->filter(), QString());
-        QCOMPARE(log().current_sort, QString());
+        QCOMPARE(log().window_state().current_sort(), QString());
         QCOMPARE(log().data1().recordset()->record_count(), records);
-        QCOMPARE(log().record_count, records);
+        QCOMPARE(log().window_state().record_count(), records);
         QCOMPARE(count_text(), QStringLiteral("1/%1").arg(records));
     }
 

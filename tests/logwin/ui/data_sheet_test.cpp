@@ -527,12 +527,12 @@ void DataSheetTest::sorting_by_date_descending() {
     QRadioButton* by_date = log().record_view().option2(2);
     QTest::mouseClick(by_date, Qt::LeftButton);
     QCOMPARE(log_rs->sort(), QStringLiteral("[投稿日] Asc"));
-    QCOMPARE(log().sort_field, 2);
+    QCOMPARE(log().window_state().sort_field(), 2);
 
     action(Command::menu_sort_des)->trigger();
     QCOMPARE(log_rs->sort(), QStringLiteral("[投稿日] Desc"));
-    QCOMPARE(log().current_sort, QStringLiteral("[投稿日] Desc"));
-    QCOMPARE(log().sort_desc, 1);
+    QCOMPARE(log().window_state().current_sort(), QStringLiteral("[投稿日] Desc"));
+    QCOMPARE(log().window_state().sort_direction(), SortDirection::descending);
     QVERIFY(action(Command::menu_sort_des)->isChecked());
     QVERIFY(!action(Command::menu_sort_ase)->isChecked());
     QVERIFY(pressed("kdown"));
@@ -613,7 +613,7 @@ void DataSheetTest::font_sizes() {
 
 void DataSheetTest::the_font_dialog() {
     open(3);
-    FontCommands& fonts = log().data_sheet().font_commands();
+    FontCommands& fonts = log().font_commands();
     QTextEdit* body = log().record_view().rich_text_box1();
     const QFont body_before = body->font();
     const QFont grid_before = grid()->font();

@@ -134,7 +134,7 @@ void DatabaseSessionTest::first_start_creates_the_folders_and_the_default_databa
     QCOMPARE(m_log->data1().database_name(), log);
     QCOMPARE(caption(), QStringLiteral("Tobrin [ log ] "));
     QCOMPARE(m_log->record_view().count_text()->text(), QStringLiteral("0/0"));
-    QCOMPARE(m_log->record_count, qint64(0));
+    QCOMPARE(m_log->window_state().record_count(), qint64(0));
     const QComboBox* combo = m_log->record_view().combo1();
     QCOMPARE(combo->count(), 2);
     QCOMPARE(combo->itemText(0), QString());

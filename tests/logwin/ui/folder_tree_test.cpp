@@ -141,7 +141,7 @@ void FolderTreeTest::clicks_on_nodes() {
              QStringLiteral("menu_pop2"));
     QCOMPARE(open_database(f), f.data_file(QStringLiteral("b.mdb")));
     QCOMPARE(tree->currentItem()->text(0), QStringLiteral("b"));  // back on the open one
-    QVERIFY(!f.log().folder_tree().tree_right_click);
+    QVERIFY(!f.log().folder_tree().tree_right_click());
 
     QTreeWidgetItem* root = f.log().folder_tree().root();
     QCOMPARE(popup_during([&] { click_node(tree, root, Qt::LeftButton); }), QString());
@@ -186,14 +186,14 @@ void FolderTreeTest::drag_of_the_edge() {
     QCOMPARE(viewport->cursor().shape(), Qt::ArrowCursor);
 
     QTest::mousePress(viewport, Qt::LeftButton, {}, on_viewport(1770));
-    QCOMPARE(folder_tree.splitter_drag, 1);
+    QVERIFY(f.log().window_state().splitter_drag());
     QTest::mouseMove(viewport, on_viewport(to));
     QCOMPARE(folder_tree.width_twips(), double(tree_width));
     QCOMPARE(tree->width(), px(tree_width));
     for (QWidget* region : {frame1, body, grid}) QCOMPARE(region->x(), px(to));
 
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, on_viewport(to));
-    QCOMPARE(folder_tree.splitter_drag, 0);
+    QVERIFY(!f.log().window_state().splitter_drag());
     QCOMPARE(f.state.setting_rec.treeWidth, tree_width);
     for (QWidget* region : {frame1, body, grid}) QCOMPARE(region->x(), px(tree_width));
     QCOMPARE(viewport->cursor().shape(), Qt::ArrowCursor);

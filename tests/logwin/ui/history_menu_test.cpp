@@ -65,7 +65,7 @@ class HistoryMenuTest : public QObject {
 
         // Removing the open database's entry leaves none checked.
         history_remove(f.state.setting_rec.history, f.state.current_db_index, outside,
-                       f.log().history_menu);
+                       &history_menu(f));
         QCOMPARE(shown_entries(f), (QStringList{"&1 a", "&2 log"}));
         QCOMPARE(history_menu(f).checked_entry(), 0);
     }

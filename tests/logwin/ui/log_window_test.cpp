@@ -99,8 +99,9 @@ void LogWindowTest::view_state_at_load() {
 
     QCOMPARE(m_log->objectName(), QStringLiteral("Log"));
     QCOMPARE(m_log->windowTitle(), QStringLiteral("Tobrin [ ]"));
-    QCOMPARE(m_log->sort_desc, 0);
-    QCOMPARE(m_log->template_path, m_home.filePath(QStringLiteral("Log.org")));
+    QCOMPARE(m_log->window_state().sort_direction(), SortDirection::ascending);
+    QCOMPARE(m_log->window_state().sort_field(), 0);
+    QVERIFY(!m_log->window_state().full_screen());
 
     QCOMPARE(menu_item(Command::menu_folder)->isChecked(), shown);
     QVERIFY(menu_item(Command::menu_sort_ase)->isChecked());
@@ -211,13 +212,13 @@ void LogWindowTest::full_screen_maximises_and_restores_the_window() {
     const QSize normal = m_log->size();
 
     menu_full->trigger();
-    QCOMPARE(m_log->full_screen, 1);
+    QVERIFY(m_log->window_state().full_screen());
     QVERIFY(menu_full->isChecked());
     QVERIFY(pressed(QStringLiteral("full")));
     QTRY_VERIFY(m_log->isMaximized());
 
     menu_full->trigger();
-    QCOMPARE(m_log->full_screen, 0);
+    QVERIFY(!m_log->window_state().full_screen());
     QVERIFY(!menu_full->isChecked());
     QVERIFY(!pressed(QStringLiteral("full")));
     QTRY_VERIFY(!m_log->isMaximized());

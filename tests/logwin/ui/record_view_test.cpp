@@ -362,7 +362,7 @@ void RecordViewTest::counter_jump() {
     QCOMPARE(view().text2(1)->text(), number);
     QCOMPARE(view().rich_text_box1()->toPlainText(), body);
     QCOMPARE(view().count_text()->selectedText(), counter);
-    QCOMPARE(m_log->record_count, qint64(5));
+    QCOMPARE(m_log->window_state().record_count(), qint64(5));
 }
 
 void RecordViewTest::board_selector_follows_the_record_data() {

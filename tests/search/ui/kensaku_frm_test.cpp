@@ -145,7 +145,7 @@ class KensakuFrmTest : public QObject {
         QCOMPARE(marked(), (QList<qint64>{1, 2, 4}));
         QCOMPARE(shown_ids(log()), (QList<qint64>{1, 2, 4}));
         QCOMPARE(log().session().log_rs->filter(), QString("[Flg] = true"));
-        QCOMPARE(log().current_sort, QString("[ID] Asc"));
+        QCOMPARE(log().window_state().current_sort(), QString("[ID] Asc"));
         QCOMPARE(log().record_view().count_text()->text(), QString("1/3"));
 
         m_fixture->action(Command::menu_sort_des)->trigger();
@@ -155,7 +155,7 @@ class KensakuFrmTest : public QObject {
         QTest::mouseClick(dialog->sscommand7(), Qt::LeftButton);
         QCOMPARE(resets.size(), 1);
         QCOMPARE(dialog->text1(1)->text(), QString());
-        QCOMPARE(log().current_sort, QString());
+        QCOMPARE(log().window_state().current_sort(), QString());
         QCOMPARE(shown_ids(log()), (QList<qint64>{6, 5, 4, 3, 2, 1}));
         QCOMPARE(log().record_view().count_text()->text(), QString("1/6"));
         close_dialog(dialog);
