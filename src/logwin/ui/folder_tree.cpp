@@ -20,7 +20,6 @@
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/text_compare.h"
-#include "platform/ui/data_control.h"
 #include "platform/ui/twips.h"
 #include "platform/vb_numbers.h"
 
@@ -68,14 +67,14 @@ QIcon database_icon() {
 }  // namespace
 
 FolderTree::FolderTree(QWidget& window, AppState& state, LogWindowState& window_state,
-                       LogMenus& menus, Prompts& prompts, const DataControl& data1)
+                       LogMenus& menus, Prompts& prompts, OpenPath open_path)
     : QObject(&window),
       m_window(window),
       m_state(state),
       m_window_state(window_state),
       m_menus(menus),
       m_prompts(prompts),
-      m_data1(data1),
+      m_open_path(std::move(open_path)),
       m_tree_view1(new QTreeWidget(&window)),
       m_width_twips(log_window_design().tree_view1.width()) {
     m_tree_view1->setObjectName(QStringLiteral("TreeView1"));
@@ -152,7 +151,7 @@ void FolderTree::build_tree() {
 int FolderTree::select_tree_node() {
     QTreeWidgetItem* r = root();
     if (!r) return 0;
-    const QString open = m_data1.database_name();
+    const QString open = m_open_path();
     if (open.isEmpty()) return 0;
     const QString folder = with_trailing_separator(r->text(0));
     // The file's own spelling first: on a file system that tells case apart, "c.mdb" and

@@ -5,6 +5,7 @@
 // splitter; the new-database command adds a node and opens it.
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "logwin/command_keys.h"
 
@@ -14,7 +15,6 @@ class QWidget;
 
 namespace tobrin {
 
-class DataControl;
 class LogMenus;
 class LogWindowState;
 class Prompts;
@@ -24,10 +24,13 @@ struct LogWindowLayout;
 class FolderTree : public QObject {
     Q_OBJECT
   public:
-    // The tree is placed on window and lists the data folder of state's settings; data1
-    // names the open database. The edge's drag is kept in window_state.
+    // The open database's path (Data1's), "" when none.
+    using OpenPath = std::function<QString()>;
+
+    // The tree is placed on window and lists the data folder of state's settings. The
+    // edge's drag is kept in window_state.
     FolderTree(QWidget& window, AppState& state, LogWindowState& window_state, LogMenus& menus,
-               Prompts& prompts, const DataControl& data1);
+               Prompts& prompts, OpenPath open_path);
 
     QTreeWidget* tree_view1() const { return m_tree_view1; }
 
@@ -88,7 +91,7 @@ class FolderTree : public QObject {
     LogWindowState& m_window_state;
     LogMenus& m_menus;
     Prompts& m_prompts;
-    const DataControl& m_data1;
+    OpenPath m_open_path;
     QTreeWidget* m_tree_view1;
     double m_width_twips;
     bool m_tree_right_click = false;

@@ -27,6 +27,7 @@
 #include "logwin/ui/progress_panel.h"
 #include "logwin/ui/record_view.h"
 #include "logwin/ui/sort_commands.h"
+#include "platform/ui/data_control.h"
 #include "platform/ui/twips.h"
 
 namespace tobrin {
@@ -39,10 +40,9 @@ LogWindow::LogWindow(AppState& state, MdiHost* host, QWidget* parent)
     // Creation order is stacking order: the panels lie over the regions they cover, the
     // toolbar over the top edge of the band and the tree.
     m_menus = new LogMenus(this);
+    m_folder_tree = new FolderTree(*this, state, m_window_state, *m_menus, m_prompts,
+                                   [this] { return data1().database_name(); });
     m_record_view = new RecordView(*this, m_session, m_prompts);
-    m_folder_tree = new FolderTree(*this, state, m_window_state, *m_menus, m_prompts, data1());
-    // The band and the body slide over the tree while its edge is dragged.
-    m_folder_tree->tree_view1()->lower();
     m_data_sheet = new DataSheet(*this, data1(), state.setting_rec, m_prompts,
                                  *m_menus->menu(MenuKey::menu_pop));
     m_open_panel = new OpenPanel(*this, state.setting_rec, *m_menus);
