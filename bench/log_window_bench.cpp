@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
                                 QCoreApplication::processEvents();
                             }));
         }
-        if (app.log->current_sort != QStringLiteral("[題名] Asc"))
+        if (app.log->window_state().current_sort() != QStringLiteral("[題名] Asc"))
             throw std::runtime_error("the sort was not applied");
         report("sort_1m_s", sort);
         report("sort_1m_shell_s", shell);

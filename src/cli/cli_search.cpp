@@ -138,7 +138,8 @@ int run_search_command(const QStringList& args) {
             if (field == fields.end())
                 return usage_error(
                     QStringLiteral("ログ にフィールド '%1' はありません。").arg(parsed.sort_field));
-            sort = sort_expression(field->name, parsed.sort_desc ? 1 : 0);
+            sort = sort_expression(field->name, parsed.sort_desc ? SortDirection::descending
+                                                                 : SortDirection::ascending);
         }
         if (!parsed.bbs.isEmpty()) {
             const std::unique_ptr<Recordset> format_rs =

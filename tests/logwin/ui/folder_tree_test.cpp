@@ -232,7 +232,7 @@ void FolderTreeTest::scroll_bars_are_not_the_edge() {
     const double width = folder_tree.width_twips();
 
     QTest::mousePress(bar, Qt::LeftButton, {}, on_bar);
-    QCOMPARE(folder_tree.splitter_drag, 0);
+    QVERIFY(!f.log().window_state().splitter_drag());
     QTest::mouseMove(bar, on_bar - QPoint(40, 0));
     QTest::mouseRelease(bar, Qt::LeftButton, {}, on_bar - QPoint(40, 0));
     QVERIFY(bar->value() > bar->minimum());
