@@ -55,8 +55,7 @@ LogWindow::LogWindow(AppState& state, MdiHost* host, QWidget* parent)
     m_log_creation =
         new LogCreationWindowCommands(*m_menus, state, m_session, m_prompts, *m_progress_panel);
     new CompactionCommands(*m_menus, m_session, database_choice(), this);
-    m_option_commands =
-        new OptionCommands(*m_menus, state, m_window_state, m_prompts, host, *this);
+    m_option_commands = new OptionCommands(*m_menus, state, m_window_state, m_prompts, host, *this);
     connect_regions();
 
     connect_click(m_menus->action(Command::menu_full), [this] { menu_full_click(); });

@@ -20,8 +20,8 @@ class OptionCommands : public QObject {
   public:
     // The dialog belongs to window; host (null when the window stands alone) stores the
     // accepted options.
-    OptionCommands(LogMenus& menus, AppState& state, LogWindowState& window_state,
-                   Prompts& prompts, MdiHost* host, QWidget& window);
+    OptionCommands(LogMenus& menus, AppState& state, LogWindowState& window_state, Prompts& prompts,
+                   MdiHost* host, QWidget& window);
 
     void menu_option_click();
 
