@@ -38,7 +38,7 @@ void DateCommands::menu_date_click() {
     if (!context) return;
     ProgressPanel::Busy busy(m_window.progress_panel());
     try {
-        DateChangeOutcome outcome = change_dates(*context, m_window.record_count);
+        DateChangeOutcome outcome = change_dates(*context, m_window.window_state().record_count());
         if (!outcome.displayed) return;
         m_window.data1().set_recordset(std::move(outcome.displayed));
         m_window.data1().move_last();

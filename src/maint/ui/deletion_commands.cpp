@@ -67,7 +67,7 @@ void DeletionCommands::menu_pop_del_click() {
     WaitCursor wait;
     try {
         std::unique_ptr<Recordset> shown = delete_selected_records(
-            *context, *displayed, bookmarks, m_window.current_sort);
+            *context, *displayed, bookmarks, m_window.window_state().current_sort());
         if (shown) show_set(m_window, std::move(shown));
     } catch (const EngineError& error) {
         report_failure(m_window, error);

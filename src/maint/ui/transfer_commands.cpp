@@ -48,7 +48,7 @@ void TransferCommands::menu_pop_mov_click() {
         ProgressPanel::Busy busy(m_window.progress_panel());
         try {
             outcome = move_records(*context, *m_window.session().format_rs, *displayed, bookmarks,
-                                   m_selected_file, m_window.current_sort);
+                                   m_selected_file, m_window.window_state().current_sort());
         } catch (const EngineError& error) {
             report_failure(m_window, error);
             return;

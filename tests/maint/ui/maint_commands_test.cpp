@@ -119,7 +119,7 @@ class MaintCommandsTest : public QObject {
         show_sheet();
         QTest::mouseClick(log().record_view().option2(0), Qt::LeftButton);
         action(Command::menu_sort_des)->trigger();
-        QCOMPARE(log().current_sort, "[ID] Desc");
+        QCOMPARE(log().window_state().current_sort(), "[ID] Desc");
         select_rows({1, 4});  // IDs 7 and 4
         sheet_command(Command::menu_pop_del);
         QCOMPARE(prompts().texts(),
