@@ -39,6 +39,7 @@
 #include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_window.h"
 #include "logwin/ui/record_view.h"
+#include "support/app_folder.h"
 #include "support/bench_util.h"
 #include "support/log_database_generator.h"
 #include "support/started_app.h"
@@ -47,23 +48,6 @@ using namespace tobrin;
 using namespace tobrin::bench;
 
 namespace {
-
-// An application folder whose default database data/log.mdb is the given file (a hard
-// link, so the big file is not copied), with the template beside it.
-QString make_app_folder(const QString& scratch, const QString& name, const QString& database) {
-    const QString folder = QDir(scratch).filePath(name);
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder + QStringLiteral("/data"));
-    QDir().mkpath(folder + QStringLiteral("/loghld"));
-    if (!QFile::copy(QStringLiteral(TOBRIN_TEMPLATE_PATH), folder + QStringLiteral("/Log.org")))
-        throw std::runtime_error("cannot copy the template");
-    const QString target = folder + QStringLiteral("/data/log.mdb");
-    if (::link(QFile::encodeName(database).constData(), QFile::encodeName(target).constData()) !=
-            0 &&
-        !QFile::copy(database, target))
-        throw std::runtime_error("cannot place the database");
-    return folder;
-}
 
 QString empty_database(const QString& scratch) {
     const QString path = QDir(scratch).filePath(QStringLiteral("empty.mdb"));

@@ -9,7 +9,6 @@
 //   search_1m_kana_ratio  a first search of もでむ, which text comparison folds (モデム),
 //                         found in the same messages (no goal: the cost of folding).
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +28,7 @@
 #include "logwin/ui/log_window.h"
 #include "logwin/ui/record_view.h"
 #include "search/ui/search_commands.h"
+#include "support/app_folder.h"
 #include "support/bench_util.h"
 #include "support/log_database_generator.h"
 #include "support/started_app.h"
@@ -64,25 +64,12 @@ double process_seconds(const QString& program, const QStringList& args) {
     });
 }
 
-// An application folder whose data/log.mdb is the given file (a hard link, not a copy).
-QString app_folder_over(const QString& scratch, const QString& database) {
-    const QString folder = QDir(scratch).filePath(QStringLiteral("search_app"));
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder + QStringLiteral("/data"));
-    QDir().mkpath(folder + QStringLiteral("/loghld"));
-    QFile::copy(QStringLiteral(TOBRIN_TEMPLATE_PATH), folder + QStringLiteral("/Log.org"));
-    const QString target = folder + QStringLiteral("/data/log.mdb");
-    if (::link(QFile::encodeName(database).constData(), QFile::encodeName(target).constData()) != 0)
-        throw std::runtime_error("cannot link the database");
-    return folder;
-}
-
 // The application over such a folder, with the search dialog open.
 struct RunningApp : StartedApp {
     SearchCommands* search = nullptr;
 
     RunningApp(const QString& scratch, const QString& database)
-        : StartedApp(app_folder_over(scratch, database)) {
+        : StartedApp(make_app_folder(scratch, QStringLiteral("search_app"), database)) {
         install_search_commands(*log);
         search = log->findChild<SearchCommands*>();
         main->show();

@@ -15,6 +15,7 @@ struct AppState {
     int current_db_index = -1;  // history slot of the open database, -1 when none
     int stop_flag = 0;          // 1 = the user asked the running long operation to stop
     QString base_date;          // reference date of log creation's year correction; "" = unset
+    int editor_mode = 0;        // 1 = the Editor takes the clipboard text when next active
     QString returned_clipboard_text;  // sample text the format editor hands back to the clipboard
     int32_t result_back_color = 0;    // result list background, 0x00BBGGRR (from colors[2])
     int32_t result_text_color = 0;    // result list text colour, 0x00BBGGRR (from colors[7])

@@ -63,8 +63,6 @@ const char* command_name(Command command) {
             return "menu_sort_des";
         case Command::menu_full:
             return "menu_full";
-        case Command::menu_ie_copy:
-            return "menu_ie_copy";
         case Command::menu_datCOMP:
             return "menu_datCOMP";
         case Command::menu_datRECOV:

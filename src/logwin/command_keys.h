@@ -37,7 +37,6 @@ enum class Command {
     menu_sort_ase,
     menu_sort_des,
     menu_full,
-    menu_ie_copy,
     menu_datCOMP,
     menu_datRECOV,
     menu_dbl_chk,

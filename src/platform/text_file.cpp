@@ -384,20 +384,24 @@ QString decode_text(QByteArrayView bytes, LineEnds ends, TextEncoding* encoding)
     return *decode_from(source, bytes.size(), ends, encoding);
 }
 
-bool read_text_file(const QString& path, QString* text, LineEnds ends) {
+bool read_text_file(const QString& path, QString* text, LineEnds ends, QString* reason) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    const auto failed = [&] {
+        if (reason) *reason = file.errorString();
+        return false;
+    };
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return failed();
     std::optional<QString> read;
     if (file.isSequential()) {
         // A pipe cannot be read again from its start: its bytes are kept until decoded.
         const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) return false;
+        if (file.error() != QFileDevice::NoError) return failed();
         read = decode_text(bytes, ends);
     } else {
         FileSource source(file);
         read = decode_from(source, file.size(), ends, nullptr);
     }
-    if (!read || file.error() != QFileDevice::NoError) return false;
+    if (!read || file.error() != QFileDevice::NoError) return failed();
     if (text) *text = std::move(*read);
     return true;
 }
@@ -448,15 +452,20 @@ bool write_text_file_cp932(const QString& path, const QString& text, QString* er
     return true;
 }
 
-bool write_file_replacing(const QString& path, const QByteArray& bytes) {
+bool write_file_replacing(const QString& path, const QByteArray& bytes, QString* reason) {
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    const auto failed = [&] {
+        if (reason) *reason = file.errorString();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly)) return failed();
+    if (file.write(bytes) != bytes.size()) {
+        const bool result = failed();
+        file.cancelWriting();
+        return result;
     }
-    return file.commit();
+    return file.commit() || failed();
 }
 
 }  // namespace tobrin

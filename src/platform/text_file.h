@@ -29,15 +29,18 @@ QString decode_text(QByteArrayView bytes, LineEnds ends = LineEnds::Keep,
                     TextEncoding* encoding = nullptr);
 
 // Reads a whole file as decode_text does, piece by piece, so no copy of its bytes stays
-// beside the text; false (and *text untouched) when it cannot be read.
-bool read_text_file(const QString& path, QString* text, LineEnds ends = LineEnds::Keep);
+// beside the text; false (and *text untouched) when it cannot be read, *reason (when
+// given) then holding the system's words for why.
+bool read_text_file(const QString& path, QString* text, LineEnds ends = LineEnds::Keep,
+                    QString* reason = nullptr);
 
 // Makes every line end CR LF (a lone LF or a lone CR becomes CR LF).
 QString normalise_line_ends(const QString& text);
 
 // Replaces the file's content by bytes in one step, so a failure midway leaves the old file;
-// in a folder that allows no new file it writes in place. false when it cannot be written.
-bool write_file_replacing(const QString& path, const QByteArray& bytes);
+// in a folder that allows no new file it writes in place. false when it cannot be written,
+// *reason (when given) then holding the system's words for why.
+bool write_file_replacing(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 
 // Writes the text in code page 932, replacing the file only once all is written. Fails
 // (false, the old file untouched) when a character cannot be held or the file cannot be

@@ -82,7 +82,7 @@ const MenuEntry menu_design[] = {
     {Kind::Item, "menu_full", "全画面表示(&F)", "F11", flag::checkable},
 
     {Kind::Menu, "menu_Internet", "Browse(&B)", "", 0},
-    {Kind::Item, "menu_ie_copy", "Copy", "", flag::hidden},
+    // No hidden "Copy" item: the program never types keys into windows it does not own.
     {Kind::Separator, "mnuIEFileArray(0)", "", "", 0},
 
     {Kind::Menu, "menu_UTY", "ユーティリティ(&U)", "", 0},

@@ -13,10 +13,12 @@
 #include "app/ui/main_window.h"
 #include "logwin/history_at_exit.h"
 #include "logwin/log_window_layout.h"
+#include "logwin/ui/browse_menu_window.h"
 #include "logwin/ui/compaction_commands.h"
 #include "logwin/ui/data_sheet.h"
 #include "logwin/ui/folder_tree.h"
 #include "logwin/ui/font_commands.h"
+#include "logwin/ui/help_commands.h"
 #include "logwin/ui/history_menu.h"
 #include "logwin/ui/log_activation.h"
 #include "logwin/ui/log_creation_window_commands.h"
@@ -26,6 +28,7 @@
 #include "logwin/ui/option_commands.h"
 #include "logwin/ui/progress_panel.h"
 #include "logwin/ui/record_view.h"
+#include "logwin/ui/result_list_window_command.h"
 #include "logwin/ui/sort_commands.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/twips.h"
@@ -57,6 +60,9 @@ LogWindow::LogWindow(AppState& state, MdiHost* host, QWidget* parent)
     new CompactionCommands(*m_menus, m_session, database_choice(), this);
     m_option_commands = new OptionCommands(*m_menus, state, m_window_state, m_prompts, host, *this);
     connect_regions();
+    new ResultListWindowCommand(*this);
+    new HelpCommands(*this);
+    new BrowseMenu(*this);
 
     connect_click(m_menus->action(Command::menu_full), [this] { menu_full_click(); });
     connect_click(m_menus->action(Command::menu_folder), [this] { menu_folder_click(); });

@@ -4,11 +4,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
+#include "platform/prompts.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/twips.h"
 
@@ -70,10 +72,31 @@ SearchPane::SearchPane(QWidget* parent)
     hide();
 }
 
+void SearchPane::set_target(QTextEdit* target) { m_target = target; }
+
+void SearchPane::set_target(QPlainTextEdit* target) { m_target = target; }
+
+QTextDocument* SearchPane::document() const {
+    if (auto* rich = qobject_cast<QTextEdit*>(m_target)) return rich->document();
+    return qobject_cast<QPlainTextEdit*>(m_target)->document();
+}
+
+QTextCursor SearchPane::text_cursor() const {
+    if (auto* rich = qobject_cast<QTextEdit*>(m_target)) return rich->textCursor();
+    return qobject_cast<QPlainTextEdit*>(m_target)->textCursor();
+}
+
+void SearchPane::set_text_cursor(const QTextCursor& cursor) {
+    if (auto* rich = qobject_cast<QTextEdit*>(m_target))
+        rich->setTextCursor(cursor);
+    else
+        qobject_cast<QPlainTextEdit*>(m_target)->setTextCursor(cursor);
+}
+
 void SearchPane::start_search_mode() {
     show();
     raise();
-    m_end = m_target ? m_target->document()->characterCount() - 1 : 0;
+    m_end = m_target ? document()->characterCount() - 1 : 0;
     m_searching = true;
     m_textken->setFocus();
 }
@@ -81,25 +104,27 @@ void SearchPane::start_search_mode() {
 void SearchPane::perform(int command) {
     if (!m_target) return;
     const QString find_text = m_textken->text();
-    QTextEdit& pane = *m_target;
-    pane.setFocus();
-    QTextDocument* document = pane.document();
+    m_target->setFocus();
+    QTextDocument* text = document();
     if (command == 3) {
         if (find_text.isEmpty()) return;
-        const QTextCursor found = document->find(find_text, 0);
-        if (!found.isNull()) pane.setTextCursor(found);
+        const QTextCursor found = text->find(find_text, 0);
+        if (!found.isNull()) set_text_cursor(found);
         return;
     }
     // One Right-arrow press: a selection collapses to its end, a caret moves one on.
-    QTextCursor caret = pane.textCursor();
+    QTextCursor caret = text_cursor();
     if (caret.hasSelection())
         caret.setPosition(caret.selectionEnd());
     else
         caret.movePosition(QTextCursor::NextCharacter);
-    pane.setTextCursor(caret);
+    set_text_cursor(caret);
     if (find_text.isEmpty()) return;
-    const QTextCursor found = document->find(find_text, caret.position());
-    if (!found.isNull() && found.selectionEnd() <= m_end) pane.setTextCursor(found);
+    const QTextCursor found = text->find(find_text, caret.position());
+    if (!found.isNull() && found.selectionEnd() <= m_end)
+        set_text_cursor(found);
+    else if (m_end_prompts)
+        m_end_prompts->message_box(QStringLiteral("検索が終了しました。"), box_style::exclamation);
 }
 
 void SearchPane::cancel() {

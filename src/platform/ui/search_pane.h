@@ -8,21 +8,31 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
-#include <QTextEdit>
+#include <QTextCursor>
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
+class QTextDocument;
+class QTextEdit;
 
 namespace tobrin {
+
+class Prompts;
 
 class SearchPane : public QFrame {
     Q_OBJECT
   public:
     explicit SearchPane(QWidget* parent);
 
-    // The text pane searched.
-    void set_target(QTextEdit* target) { m_target = target; }
+    // The text pane searched: a rich or a plain text pane.
+    void set_target(QTextEdit* target);
+    void set_target(QPlainTextEdit* target);
+
+    // When set, "次を検索(&N)" that finds no further occurrence says "検索が終了しました。"
+    // through these prompts; otherwise it stays silent.
+    void set_end_prompts(Prompts* prompts) { m_end_prompts = prompts; }
 
     // The search mode: shows the box and takes the target's length as the end of "次を検索".
     void start_search_mode();
@@ -45,8 +55,12 @@ class SearchPane : public QFrame {
 
   private:
     void cancel();
+    QTextDocument* document() const;
+    QTextCursor text_cursor() const;
+    void set_text_cursor(const QTextCursor& cursor);
 
-    QPointer<QTextEdit> m_target;
+    QPointer<QWidget> m_target;
+    Prompts* m_end_prompts = nullptr;
     QLabel* m_labelken2;
     QLabel* m_labelken1;
     QLineEdit* m_textken;

@@ -109,7 +109,7 @@ void LogMenusTest::menus_in_order_data() {
                                          "menu_small",    "-",           "menu_sort_ase",
                                          "menu_sort_des", "-",           "menu_full"};
     QTest::newRow("browse") << MenuKey::menu_Internet << "Browse(&B)"
-                            << QStringList{"(menu_ie_copy)", "mnuIEFileArray(0)"};
+                            << QStringList{"mnuIEFileArray(0)"};
     QTest::newRow("utility") << MenuKey::menu_UTY << "ユーティリティ(&U)"
                              << QStringList{"menu_datCOMP", "menu_datRECOV", "-", "menu_dbl_chk"};
     QTest::newRow("other") << MenuKey::menu_etc << "その他(&O)"
@@ -174,7 +174,6 @@ void LogMenusTest::menu_items_data() {
         {Command::menu_sort_ase, "昇順で並べ替え(&A)", "", false},
         {Command::menu_sort_des, "降順で並べ替え(&C)", "", false},
         {Command::menu_full, "全画面表示(&F)", "F11", false},
-        {Command::menu_ie_copy, "Copy", "", false},
         {Command::menu_datCOMP, "データの圧縮(&C)", "", false},
         {Command::menu_datRECOV, "データの修復(&R)", "", false},
         {Command::menu_dbl_chk, "キーダブルチェック", "", false},

@@ -1,0 +1,11 @@
+#pragma once
+// Application folders for the benchmarks that run the windows.
+#include <QString>
+
+namespace tobrin::bench {
+
+// An application folder named `name` in scratch whose default database data/log.mdb is the
+// given file (a hard link, so a big file is not copied), with the template beside it.
+QString make_app_folder(const QString& scratch, const QString& name, const QString& database);
+
+}  // namespace tobrin::bench

@@ -1,0 +1,280 @@
+// The Editor window driven through its menus and dialogs: opening code page 932 and UTF-8
+// files, saving (bytes checked, the UTF-8 question), a file that cannot be read, the text
+// handed over twice and the closing question, the rewrap, the search pane and printing.
+#include "editor/ui/editor_window.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/app_state.h"
+#include "editor/editor_file.h"
+#include "editor/reflow.h"
+#include "editor/reflow_prompt.h"
+#include "platform/cp932.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/search_pane.h"
+#include "support/modal_answer.h"
+#include "support/pdf_text.h"
+#include "support/scripted_prompts.h"
+#include "support/sql_fixture.h"
+
+using namespace tobrin;
+using namespace tobrin::test;
+
+namespace {
+
+const QString changed_question = QStringLiteral("データーが変更されています。登録しますか？");
+
+// Chooses path in the file dialog CommonDialog1 as a user does: types it and accepts.
+void choose_file(const QString& path) {
+    answer_next_modal<QFileDialog>([path](QFileDialog* dialog) {
+        QCOMPARE(dialog->objectName(), QStringLiteral("CommonDialog1"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(path);
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept is protected
+    });
+}
+
+void cancel_dialog() {
+    answer_next_modal<QDialog>([](QDialog* dialog) { dialog->reject(); });
+}
+
+}  // namespace
+
+class EditorWindowTest : public QObject {
+    Q_OBJECT
+
+    AppState state;
+    ScriptedPrompts prompts;
+    QTemporaryDir folder;
+
+    // An Editor shown as a caller shows one: the text on the clipboard, editor_mode 1.
+    EditorWindow* show_text(const QString& text) {
+        set_clipboard_text(text);
+        state.editor_mode = 1;
+        EditorWindow* editor = show_editor(state, nullptr);
+        editor->set_prompts(&prompts);
+        return editor;
+    }
+    QString file(const QString& name) const { return folder.filePath(name); }
+    void trigger(EditorWindow* editor, const char* name) {
+        QAction* item = editor->action(QString::fromLatin1(name));
+        QVERIFY2(item, name);
+        item->trigger();
+    }
+
+  private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        options_init(state.option_rec);
+    }
+    void init() { prompts = ScriptedPrompts(); }
+    void cleanup() {
+        if (EditorWindow* editor = open_editor()) {
+            editor->set_prompts(&prompts);
+            prompts.box_answers.clear();
+            prompts.box_answers.enqueue(box_answer::no);
+            editor->close();
+            QTRY_VERIFY(!open_editor());
+        }
+    }
+
+    void opens_file_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("code page 932") << to_cp932(QStringLiteral("漢字とｶﾅ\r\n二行目"))
+                                       << QStringLiteral("漢字とｶﾅ\r\n二行目");
+        QTest::newRow("UTF-8, lone LF") << QStringLiteral("한국어と日本語\n二行目").toUtf8()
+                                        << QStringLiteral("한국어と日本語\r\n二行目");
+        QTest::newRow("empty") << QByteArray() << QString();
+    }
+
+    // The file's text replaces what the window held; the text counts as not changed.
+    void opens_file() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        EditorWindow* editor = show_text(QStringLiteral("before"));
+        editor->set_text(QStringLiteral("typed"));
+        write_file(file("in.txt"), bytes);
+        prompts.box_answers.clear();
+        prompts.box_answers.enqueue(box_answer::no);
+        choose_file(file("in.txt"));
+        trigger(editor, "menu_open");
+        QCOMPARE(prompts.texts(), QStringList{changed_question});
+        QCOMPARE(editor->text(), text);
+        QCOMPARE(editor->changed_flag(), 0);
+    }
+
+    // Typed text saved in code page 932 with CR LF line ends; saving clears the change, a
+    // cancelled dialog writes nothing and keeps it.
+    void edits_and_saves() {
+        EditorWindow* editor = show_text(QStringLiteral("一覧"));
+        QCOMPARE(editor->changed_flag(), 0);
+        QPlainTextEdit* pane = editor->rich_text_box1();
+        pane->moveCursor(QTextCursor::End);
+        QTest::keyClick(pane, Qt::Key_Return);
+        QTest::keyClicks(pane, "line 2");
+        QCOMPARE(editor->changed_flag(), -1);
+
+        cancel_dialog();
+        trigger(editor, "menu_save");
+        QCOMPARE(editor->changed_flag(), -1);
+
+        write_file(file("out.txt"), "old content");
+        choose_file(file("out.txt"));
+        // The file dialog asks before an existing file is replaced: Yes.
+        answer_next_modal<QMessageBox>(
+            [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+        trigger(editor, "menu_save");
+        QCOMPARE(file_bytes(file("out.txt")), to_cp932(QStringLiteral("一覧\r\nline 2")));
+        QCOMPARE(editor->changed_flag(), 0);
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
+    void utf8_question_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes: UTF-8") << int(box_answer::yes);
+        QTest::newRow("no: nothing written") << int(box_answer::no);
+    }
+
+    // A character code page 932 cannot hold: the question; Yes writes UTF-8, No nothing.
+    void utf8_question() {
+        QFETCH(int, answer);
+        const QString text = QStringLiteral("한글 and 日本語");
+        EditorWindow* editor = show_text(text);
+        prompts.box_answers.clear();
+        prompts.box_answers.enqueue(answer);
+        const QString path = file(QStringLiteral("hangul %1.txt").arg(answer));
+        choose_file(path);
+        trigger(editor, "menu_save");
+        QCOMPARE(prompts.texts(), QStringList{utf8_save_question(path)});
+        if (answer == box_answer::yes) {
+            QCOMPARE(file_bytes(path), text.toUtf8());
+        } else {
+            QVERIFY(!QFile::exists(path));
+        }
+    }
+
+    // A file that cannot be read: the message names it and the system's reason; the text
+    // stays. (Reading /proc/self/mem from its start fails for any user.)
+    void unreadable_file_keeps_text() {
+        EditorWindow* editor = show_text(QStringLiteral("kept text"));
+        const QString path = QStringLiteral("/proc/self/mem");
+        choose_file(path);
+        trigger(editor, "menu_open");
+        QCOMPARE(prompts.texts().size(), 1);
+        QVERIFY2(prompts.texts()[0].startsWith(open_failure_message(path, QString())),
+                 qPrintable(prompts.texts()[0]));
+        QVERIFY(prompts.texts()[0].size() > open_failure_message(path, QString()).size());
+        QCOMPARE(editor->text(), QStringLiteral("kept text"));
+        QCOMPARE(editor->changed_flag(), 0);
+    }
+
+    // The second list replaces the first in the open window and counts as a change, so
+    // closing asks; the window closes after No.
+    void second_list_then_close_asks() {
+        EditorWindow* first = show_text(QStringLiteral("list 1"));
+        QCOMPARE(first->text(), QStringLiteral("list 1"));
+        QCOMPARE(first->changed_flag(), 0);
+        QCOMPARE(state.editor_mode, 0);
+        EditorWindow* second = show_text(QStringLiteral("list 2"));
+        QCOMPARE(second, first);
+        QCOMPARE(second->text(), QStringLiteral("list 2"));
+        QCOMPARE(state.editor_mode, 0);
+        QCOMPARE(second->changed_flag(), -1);
+        prompts.box_answers.clear();
+        prompts.box_answers.enqueue(box_answer::no);
+        trigger(second, "menu_end");
+        QCOMPARE(prompts.texts(), QStringList{changed_question});
+        QTRY_VERIFY(!open_editor());
+    }
+
+    // Yes to the closing question with the save dialog cancelled keeps the window open.
+    void unsaved_yes_keeps_window() {
+        EditorWindow* editor = show_text(QStringLiteral("a"));
+        editor->set_text(QStringLiteral("b"));
+        prompts.box_answers.clear();
+        prompts.box_answers.enqueue(box_answer::yes);
+        cancel_dialog();
+        QVERIFY(!editor->close());
+        QVERIFY(open_editor());
+        QCOMPARE(editor->changed_flag(), -1);
+    }
+
+    // 文字数の変更 rewraps the text as the line reflow does.
+    void reflow_changes_text() {
+        const QString text = QStringLiteral("あいうえおかきくけこさしすせそ\r\nたちつてと");
+        EditorWindow* editor = show_text(text);
+        prompt_width = 0;
+        prompts.input_answers.enqueue(QStringLiteral("5"));
+        prompts.box_answers.clear();
+        prompts.box_answers.enqueue(box_answer::yes);
+        trigger(editor, "menu_mojisu");
+        QCOMPARE(editor->text(), reflow_text(text, 5, 0));
+        QVERIFY(editor->text() != text);
+        QCOMPARE(editor->changed_flag(), -1);
+    }
+
+    // The search pane finds the next occurrence; past the last one it says so.
+    void search_pane_finds_next() {
+        EditorWindow* editor = show_text(QStringLiteral("abc\r\nxabc\r\nabc"));
+        trigger(editor, "menu_serch");
+        SearchPane* pane = editor->kensaku();
+        QVERIFY(pane->isVisible());
+        pane->textken()->setText(QStringLiteral("abc"));
+        auto* next = pane->findChild<QPushButton*>(QStringLiteral("Commandken(1)"));
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(editor->rich_text_box1()->textCursor().selectionStart(), 5);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(editor->rich_text_box1()->textCursor().selectionStart(), 9);
+        QVERIFY(prompts.texts().isEmpty());
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{"検索が終了しました。"});
+        QCOMPARE(prompts.prompts[0].style, int(box_style::exclamation));
+        QTest::mouseClick(pane->findChild<QPushButton*>(QStringLiteral("Commandken2")),
+                          Qt::LeftButton);
+        QVERIFY(!pane->isVisible());
+    }
+
+    // 印刷 through the printer dialog to a PDF file whose text holds the first line.
+    void prints_to_pdf() {
+        EditorWindow* editor = show_text(QStringLiteral("検索結果一覧\r\nsecond line"));
+        const QString pdf = file("printed.pdf");
+        answer_next_modal<QPrintDialog>([pdf](QPrintDialog* dialog) {
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(pdf);
+            dialog->done(QDialog::Accepted);  // keeps the printer as set here
+        });
+        trigger(editor, "menu_print");
+        QVERIFY(QFile::exists(pdf));
+        QVERIFY2(pdf_text(pdf).startsWith(QStringLiteral("検索結果一覧second")),
+                 qPrintable(pdf_text(pdf)));
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
+    // The size entries: one mark at a time; 大 after 少 is size 14.
+    void size_marks() {
+        EditorWindow* editor = show_text(QString());
+        QVERIFY(editor->action(QStringLiteral("menu_mid"))->isChecked());
+        QCOMPARE(editor->rich_text_box1()->font().pointSize(), 11);
+        trigger(editor, "menu_small");
+        trigger(editor, "menu_large");
+        QCOMPARE(editor->rich_text_box1()->font().pointSize(), 14);
+        for (const char* name : {"menu_font", "menu_mid", "menu_small"})
+            QVERIFY(!editor->action(QString::fromLatin1(name))->isChecked());
+        QVERIFY(editor->action(QStringLiteral("menu_large"))->isChecked());
+    }
+};
+
+QTEST_MAIN(EditorWindowTest)
+#include "editor_window_test.moc"
