@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "logmake/progress_steps.h"
-#include "logwin/event_throttle.h"
+#include "platform/event_throttle.h"
 #include "platform/progress.h"
+#include "platform/progress_steps.h"
 #include "platform/ui/wait_cursor.h"
 
 class QFrame;

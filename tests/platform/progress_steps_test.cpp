@@ -1,5 +1,5 @@
 // The progress panel's arithmetic: which positions redraw, and the time label.
-#include "logmake/progress_steps.h"
+#include "platform/progress_steps.h"
 
 #include <QtTest>
 

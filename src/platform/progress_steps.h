@@ -4,18 +4,16 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
+
+#include "platform/monotonic_clock.h"
 
 namespace tobrin {
 
 class ProgressSteps {
   public:
-    // Milliseconds from any fixed origin; must not go backwards (a monotonic clock, so a
-    // run across midnight still shows sensible times).
-    using Clock = std::function<int64_t()>;
     static constexpr int64_t display_steps = 20;
 
-    explicit ProgressSteps(Clock clock = {});
+    explicit ProgressSteps(MonotonicClock clock = monotonic_ms);
 
     // code -3: a fresh run over `total` positions.
     void open(int64_t total);
@@ -42,7 +40,7 @@ class ProgressSteps {
   private:
     int64_t elapsed_ms() const;
 
-    Clock m_clock;
+    MonotonicClock m_clock;
     int64_t m_start = 0;
     int64_t m_total = 0;
     int64_t m_step = 0;

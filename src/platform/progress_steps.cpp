@@ -1,21 +1,12 @@
-#include "logmake/progress_steps.h"
+#include "platform/progress_steps.h"
 
-#include <chrono>
 #include <cmath>
 
 #include "platform/vb_numbers.h"
 
 namespace tobrin {
 
-namespace {
-int64_t steady_ms() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-}  // namespace
-
-ProgressSteps::ProgressSteps(Clock clock) : m_clock(clock ? std::move(clock) : Clock(steady_ms)) {}
+ProgressSteps::ProgressSteps(MonotonicClock clock) : m_clock(std::move(clock)) {}
 
 QString ProgressSteps::format_span(int64_t milliseconds) {
     const int64_t seconds = milliseconds > 0 ? milliseconds / 1000 : 0;

@@ -1,5 +1,5 @@
 // Pending events run at most every 30 ms during a long operation.
-#include "logwin/event_throttle.h"
+#include "platform/event_throttle.h"
 
 #include <QtTest>
 

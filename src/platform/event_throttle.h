@@ -3,17 +3,17 @@
 // but not after every piece: a 100,000-message import would spend its time in the event
 // loop. due() says whether the interval has passed since events last ran.
 #include <cstdint>
-#include <functional>
+
+#include "platform/monotonic_clock.h"
 
 namespace tobrin {
 
 class EventThrottle {
   public:
-    // Milliseconds from any fixed origin, never going backwards.
-    using Clock = std::function<int64_t()>;
     static constexpr int64_t default_interval_ms = 30;
 
-    explicit EventThrottle(int64_t interval_ms = default_interval_ms, Clock clock = {});
+    explicit EventThrottle(int64_t interval_ms = default_interval_ms,
+                           MonotonicClock clock = monotonic_ms);
 
     // True on the first call and then once the interval has passed since the last true;
     // a true answer starts the next interval.
@@ -21,7 +21,7 @@ class EventThrottle {
 
   private:
     int64_t m_interval;
-    Clock m_clock;
+    MonotonicClock m_clock;
     int64_t m_last = 0;
     bool m_started = false;
 };
