@@ -4,11 +4,9 @@
 
 #include <QtTest>
 
+#include "maint/maint_fixture.h"
 #include "maint/maint_rows.h"
 #include "platform/storage/database.h"
-#include "support/recording_progress.h"
-#include "support/scripted_prompts.h"
-#include "support/template_copy_fixture.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -30,7 +28,7 @@ const QStringList before = {"1999-05-12 09:05:00", "1998-02-28 00:00:00", "2001-
 
 }  // namespace
 
-class DateChangeTest : public TemplateCopyFixture {
+class DateChangeTest : public MaintFixture {
     Q_OBJECT
 
     QStringList dates() { return stored_column(m_path, "投稿日"); }
@@ -46,21 +44,9 @@ class DateChangeTest : public TemplateCopyFixture {
         return change_dates(context, record_count);
     }
 
-    std::unique_ptr<Recordset> m_log_rs;
-    ScriptedPrompts m_prompts;
-    RecordingProgress m_progress;
-
   private slots:
-    void init() {
-        open_copy(QString::fromUtf8(rows));
-        m_log_rs = m_db->open_recordset("ログ");
-        m_prompts = ScriptedPrompts();
-        m_progress = RecordingProgress();
-    }
-    void cleanup() {
-        m_log_rs.reset();
-        close_copy();
-    }
+    void init() { open_rows(rows); }
+    void cleanup() { close_rows(); }
 
     void entry_kinds_data() {
         QTest::addColumn<QString>("answer");

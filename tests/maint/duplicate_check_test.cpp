@@ -4,12 +4,10 @@
 
 #include <QtTest>
 
+#include "maint/maint_fixture.h"
 #include "maint/maint_rows.h"
 #include "platform/storage/database.h"
 #include "support/marked_ids.h"
-#include "support/recording_progress.h"
-#include "support/scripted_prompts.h"
-#include "support/template_copy_fixture.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -38,32 +36,25 @@ const char* const rows =
 
 }  // namespace
 
-class DuplicateCheckTest : public TemplateCopyFixture {
+class DuplicateCheckTest : public MaintFixture {
     Q_OBJECT
 
     DuplicateCheckOutcome check(const QString& filter, const QString& board) {
         m_log_rs->set_filter(filter);
-        MaintContext context{*m_db, *m_log_rs, m_prompts, m_progress};
+        MaintContext context = maint_context();
         return duplicate_key_check(context, *m_format_rs, board);
     }
 
-    std::unique_ptr<Recordset> m_log_rs;
     std::unique_ptr<Recordset> m_format_rs;
-    ScriptedPrompts m_prompts;
-    RecordingProgress m_progress;
 
   private slots:
     void init() {
-        open_copy(QString::fromUtf8(rows));
-        m_log_rs = m_db->open_recordset("ログ");
+        open_rows(rows);
         m_format_rs = m_db->open_recordset("format");
-        m_prompts = ScriptedPrompts();
-        m_progress = RecordingProgress();
     }
     void cleanup() {
-        m_log_rs.reset();
         m_format_rs.reset();
-        close_copy();
+        close_rows();
     }
 
     void check_data() {

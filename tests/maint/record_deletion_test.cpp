@@ -4,11 +4,9 @@
 
 #include <QtTest>
 
+#include "maint/maint_fixture.h"
 #include "maint/maint_rows.h"
 #include "platform/storage/database.h"
-#include "support/recording_progress.h"
-#include "support/scripted_prompts.h"
-#include "support/template_copy_fixture.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -21,27 +19,14 @@ const char* const rows =
 
 }  // namespace
 
-class RecordDeletionTest : public TemplateCopyFixture {
+class RecordDeletionTest : public MaintFixture {
     Q_OBJECT
 
     QStringList ids() { return stored_column(m_path, "ID"); }
-    MaintContext context() { return MaintContext{*m_db, *m_log_rs, m_prompts, m_progress}; }
-
-    std::unique_ptr<Recordset> m_log_rs;
-    ScriptedPrompts m_prompts;
-    RecordingProgress m_progress;
 
   private slots:
-    void init() {
-        open_copy(QString::fromUtf8(rows));
-        m_log_rs = m_db->open_recordset("ログ");
-        m_prompts = ScriptedPrompts();
-        m_progress = RecordingProgress();
-    }
-    void cleanup() {
-        m_log_rs.reset();
-        close_copy();
-    }
+    void init() { open_rows(rows); }
+    void cleanup() { close_rows(); }
 
     void delete_current_data() {
         QTest::addColumn<int>("position");
@@ -87,7 +72,7 @@ class RecordDeletionTest : public TemplateCopyFixture {
     // 全削除 deletes the displayed set only, after a question with No as default.
     void delete_all() {
         m_log_rs->set_filter("[BBS] = 1");
-        MaintContext c = context();
+        MaintContext c = maint_context();
         QVERIFY(!delete_all_displayed(c).displayed);
         QCOMPARE(ids().size(), 5);
         QCOMPARE(m_prompts.texts(), QStringList{"3 件のデータを削除してもよろしいですか？"});
@@ -108,7 +93,7 @@ class RecordDeletionTest : public TemplateCopyFixture {
     void delete_selected() {
         const std::unique_ptr<Recordset> displayed = m_log_rs->open_recordset();
         m_log_rs->set_sort("[題名] Asc");
-        MaintContext c = context();
+        MaintContext c = maint_context();
         m_prompts.box_answers.enqueue(box_answer::no);
         QVERIFY(!delete_selected_records(c, *displayed, {4, 1}, "[ID] Desc"));
         QCOMPARE(ids().size(), 5);

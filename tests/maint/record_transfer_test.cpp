@@ -5,11 +5,9 @@
 
 #include <QtTest>
 
+#include "maint/maint_fixture.h"
 #include "maint/maint_rows.h"
 #include "platform/storage/database.h"
-#include "support/recording_progress.h"
-#include "support/scripted_prompts.h"
-#include "support/template_copy_fixture.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -48,12 +46,12 @@ const QString target_message_sql = QStringLiteral(
 
 }  // namespace
 
-class RecordTransferTest : public TemplateCopyFixture {
+class RecordTransferTest : public MaintFixture {
     Q_OBJECT
 
     MoveOutcome move(const std::vector<Bookmark>& bookmarks, const QString& target) {
         m_displayed = m_log_rs->open_recordset();
-        MaintContext context{*m_db, *m_log_rs, m_prompts, m_progress};
+        MaintContext context = maint_context();
         return move_records(context, *m_format_rs, *m_displayed, bookmarks, target, "[ID] Desc");
     }
     QString target_message(const QString& subject) {
@@ -61,27 +59,20 @@ class RecordTransferTest : public TemplateCopyFixture {
     }
 
     QString m_target;
-    std::unique_ptr<Recordset> m_log_rs;
     std::unique_ptr<Recordset> m_format_rs;
     std::unique_ptr<Recordset> m_displayed;
-    ScriptedPrompts m_prompts;
-    RecordingProgress m_progress;
 
   private slots:
     void init() {
-        open_copy(QString::fromUtf8(source_rows));
+        open_rows(source_rows);
         m_target = m_folder.copy_template(QStringLiteral("target.mdb"));
         exec_sql(m_target, QString::fromUtf8(target_rows));
-        m_log_rs = m_db->open_recordset("ログ");
         m_format_rs = m_db->open_recordset("format");
-        m_prompts = ScriptedPrompts();
-        m_progress = RecordingProgress();
     }
     void cleanup() {
         m_displayed.reset();
-        m_log_rs.reset();
         m_format_rs.reset();
-        close_copy();
+        close_rows();
         QFile::remove(m_target);
     }
 
@@ -175,7 +166,7 @@ class RecordTransferTest : public TemplateCopyFixture {
     // Copies get new IDs and every other field of their originals, which stay.
     void copy_two_rows() {
         m_displayed = m_log_rs->open_recordset();
-        MaintContext context{*m_db, *m_log_rs, m_prompts, m_progress};
+        MaintContext context = maint_context();
         QCOMPARE(copy_records(context, *m_displayed, {3, 1}), int64_t(2));
         const QString row = QStringLiteral(
             "SELECT \"BBS\" || '|' || \"番号\" || '|' || \"題名\" || '|' || \"投稿者\" || '|' "

@@ -4,11 +4,9 @@
 
 #include <QtTest>
 
+#include "maint/maint_fixture.h"
 #include "maint/maint_rows.h"
 #include "platform/storage/database.h"
-#include "support/recording_progress.h"
-#include "support/scripted_prompts.h"
-#include "support/template_copy_fixture.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -26,7 +24,7 @@ constexpr int16_t default_width = 38;
 
 }  // namespace
 
-class ReflowRecordsTest : public TemplateCopyFixture {
+class ReflowRecordsTest : public MaintFixture {
     Q_OBJECT
 
     QStringList bodies() { return stored_column(m_path, "内容").replaceInStrings("\r\n", "/"); }
@@ -37,27 +35,20 @@ class ReflowRecordsTest : public TemplateCopyFixture {
         m_prompts.box_answers = {};
         m_prompts.input_answers.enqueue(answer);
         m_prompts.box_answers.enqueue(answer_box);
-        MaintContext context{*m_db, *m_log_rs, m_prompts, m_progress};
+        MaintContext context = maint_context();
         return reflow_all_records(context, m_line_width, default_width, cut_flags);
     }
 
-    std::unique_ptr<Recordset> m_log_rs;
-    ScriptedPrompts m_prompts;
-    RecordingProgress m_progress;
     int16_t m_line_width = 0;
 
   private slots:
     void init() {
-        open_copy(QString::fromUtf8(rows));
-        m_log_rs = m_db->open_recordset("ログ");
+        open_rows(rows);
         m_prompts = ScriptedPrompts();
         m_progress = RecordingProgress();
         m_line_width = 0;
     }
-    void cleanup() {
-        m_log_rs.reset();
-        close_copy();
-    }
+    void cleanup() { close_rows(); }
 
     void rewrap_data() {
         QTest::addColumn<QString>("filter");

@@ -60,14 +60,13 @@ void DeletionCommands::menu_del_all_click() {
 }
 
 void DeletionCommands::menu_pop_del_click() {
-    std::optional<MaintContext> context = maint_context(m_window);
-    Recordset* displayed = m_window.data1().recordset();
-    if (!context || !displayed) return;
-    const std::vector<Bookmark> bookmarks = m_window.data_sheet().selected_bookmarks();
+    std::optional<SelectedRows> rows = selected_rows(m_window);
+    if (!rows) return;
     WaitCursor wait;
     try {
-        std::unique_ptr<Recordset> shown = delete_selected_records(
-            *context, *displayed, bookmarks, m_window.window_state().current_sort());
+        std::unique_ptr<Recordset> shown =
+            delete_selected_records(rows->context, rows->displayed, rows->bookmarks,
+                                    m_window.window_state().current_sort());
         if (shown) show_set(m_window, std::move(shown));
     } catch (const EngineError& error) {
         report_failure(m_window, error);

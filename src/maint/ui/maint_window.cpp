@@ -1,5 +1,6 @@
 #include "maint/ui/maint_window.h"
 
+#include "logwin/ui/data_sheet.h"
 #include "logwin/ui/log_window.h"
 #include "logwin/ui/progress_panel.h"
 #include "platform/engine_error.h"
@@ -14,6 +15,13 @@ std::optional<MaintContext> maint_context(LogWindow& window) {
     if (!session.is_open() || !session.log_rs) return std::nullopt;
     return MaintContext{*session.log_db, *session.log_rs, window.prompts(),
                         window.progress_panel()};
+}
+
+std::optional<SelectedRows> selected_rows(LogWindow& window) {
+    std::optional<MaintContext> context = maint_context(window);
+    Recordset* displayed = window.data1().recordset();
+    if (!context || !displayed) return std::nullopt;
+    return SelectedRows{*context, *displayed, window.data_sheet().selected_bookmarks()};
 }
 
 void show_set(LogWindow& window, std::unique_ptr<Recordset> displayed) {

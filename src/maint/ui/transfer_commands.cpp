@@ -26,10 +26,8 @@ TransferCommands::TransferCommands(LogWindow& window) : QObject(&window), m_wind
 }
 
 void TransferCommands::menu_pop_mov_click() {
-    std::optional<MaintContext> context = maint_context(m_window);
-    Recordset* displayed = m_window.data1().recordset();
-    if (!context || !displayed || !m_window.session().format_rs) return;
-    const std::vector<Bookmark> bookmarks = m_window.data_sheet().selected_bookmarks();
+    std::optional<SelectedRows> rows = selected_rows(m_window);
+    if (!rows || !m_window.session().format_rs) return;
 
     SelectFile chooser(m_window.state().setting_rec.DataHld, m_selected_file, m_window.prompts(),
                        m_window.window());
@@ -47,8 +45,9 @@ void TransferCommands::menu_pop_mov_click() {
         WaitCursor wait;
         ProgressPanel::Busy busy(m_window.progress_panel());
         try {
-            outcome = move_records(*context, *m_window.session().format_rs, *displayed, bookmarks,
-                                   m_selected_file, m_window.window_state().current_sort());
+            outcome = move_records(rows->context, *m_window.session().format_rs, rows->displayed,
+                                   rows->bookmarks, m_selected_file,
+                                   m_window.window_state().current_sort());
         } catch (const EngineError& error) {
             report_failure(m_window, error);
             return;
@@ -66,13 +65,11 @@ void TransferCommands::menu_pop_mov_click() {
 }
 
 void TransferCommands::menu_pop_cpy_click() {
-    std::optional<MaintContext> context = maint_context(m_window);
-    Recordset* displayed = m_window.data1().recordset();
-    if (!context || !displayed) return;
-    const std::vector<Bookmark> bookmarks = m_window.data_sheet().selected_bookmarks();
+    std::optional<SelectedRows> rows = selected_rows(m_window);
+    if (!rows) return;
     WaitCursor wait;
     try {
-        copy_records(*context, *displayed, bookmarks);
+        copy_records(rows->context, rows->displayed, rows->bookmarks);
     } catch (const EngineError& error) {
         report_failure(m_window, error);
         return;
