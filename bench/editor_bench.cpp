@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <stdexcept>
 
 #include "app/app_state.h"
@@ -53,21 +52,6 @@ void close_editor(Prompts& prompts) {
         editor->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-}
-
-double shell_list_seconds(const QString& path, const QString& out) {
-    const double seconds = best_of(runs, [&] {
-        QProcess shell;
-        shell.setStandardOutputFile(out);
-        shell.start(QStringLiteral("sqlite3"),
-                    {QStringLiteral("-list"), path,
-                     QStringLiteral("SELECT \"題名\", \"番号\", \"投稿者\", \"フロム\", "
-                                    "\"投稿日\", \"内容\" FROM \"ログ\";")});
-        if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
-            throw std::runtime_error("the sqlite3 shell failed");
-    });
-    QFile::remove(out);
-    return seconds;
 }
 
 // The application started over the folder, its database open, the list's question answered
@@ -136,7 +120,7 @@ int main(int argc, char** argv) {
         const QString database = generated_log_database(scratch, shape);
         const QString folder = make_app_folder(scratch, QStringLiteral("app_10k"), database);
         const double shell = shell_list_seconds(
-            database, QDir(scratch).filePath(QStringLiteral("result_list_10k_shell.txt")));
+            runs, database, QDir(scratch).filePath(QStringLiteral("result_list_10k_shell.txt")));
         const double open = result_list_open_seconds(folder, shape.messages);
         report("result_list_10k_open_s", open);
         report("shell_list_10k_s", shell);

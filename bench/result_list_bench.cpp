@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <stdexcept>
 
 #include "app/options_record.h"
@@ -46,17 +45,7 @@ int main(int argc, char** argv) {
         options_init(options);
 
         const QString out = QDir(folder).filePath(QStringLiteral("result_list_shell.txt"));
-        const double shell = best_of(runs, [&] {
-            QProcess shell;
-            shell.setStandardOutputFile(out);
-            shell.start(QStringLiteral("sqlite3"),
-                        {QStringLiteral("-list"), path,
-                         QStringLiteral("SELECT \"題名\", \"番号\", \"投稿者\", \"フロム\", "
-                                        "\"投稿日\", \"内容\" FROM \"ログ\";")});
-            if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
-                throw std::runtime_error("the sqlite3 shell failed");
-        });
-        QFile::remove(out);
+        const double shell = shell_list_seconds(runs, path, out);
 
         // The first build alone measures memory: the peak mark is reset just before it.
         const bool reset = reset_peak_rss();

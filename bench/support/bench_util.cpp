@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <limits>
+#include <stdexcept>
 
 namespace tobrin::bench {
 
@@ -42,6 +44,21 @@ bool reset_peak_rss() {
     if (!file) return false;
     const bool ok = std::fputs("5", file) >= 0;
     return std::fclose(file) == 0 && ok;
+}
+
+double shell_list_seconds(int runs, const QString& database, const QString& out) {
+    const double seconds = best_of(runs, [&] {
+        QProcess shell;
+        shell.setStandardOutputFile(out);
+        shell.start(QStringLiteral("sqlite3"),
+                    {QStringLiteral("-list"), database,
+                     QStringLiteral("SELECT \"題名\", \"番号\", \"投稿者\", \"フロム\", "
+                                    "\"投稿日\", \"内容\" FROM \"ログ\";")});
+        if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
+            throw std::runtime_error("the sqlite3 shell failed");
+    });
+    QFile::remove(out);
+    return seconds;
 }
 
 void report(const char* name, double value) {

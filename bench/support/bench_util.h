@@ -22,6 +22,10 @@ double current_rss_mb();
 // false when the kernel does not allow it.
 bool reset_peak_rss();
 
+// Best of `runs` timings of the sqlite3 shell writing the result list's fields of every
+// message of the database to `out` in its list mode; `out` is removed afterwards.
+double shell_list_seconds(int runs, const QString& database, const QString& out);
+
 // Prints one "name: value" line on standard output.
 void report(const char* name, double value);
 

@@ -4,23 +4,11 @@
 
 #include <QtTest>
 
+#include "support/recording_opener.h"
 #include "support/scripted_prompts.h"
 
 using namespace tobrin;
-
-namespace {
-
-class RecordingOpener : public ShellOpener {
-  public:
-    int open(const QString& address) override {
-        opened.append(address);
-        return answer;
-    }
-    QStringList opened;
-    int answer = 0;
-};
-
-}  // namespace
+using namespace tobrin::test;
 
 class ShellOpenTest : public QObject {
     Q_OBJECT

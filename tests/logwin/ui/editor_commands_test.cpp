@@ -19,23 +19,13 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/desktop_opener.h"
 #include "search/result_list.h"
+#include "support/recording_opener.h"
 #include "support/sql_fixture.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
 
 namespace {
-
-// Records what it is asked to open and answers with a fixed code.
-class RecordingOpener : public ShellOpener {
-  public:
-    int open(const QString& address) override {
-        opened.append(address);
-        return answer;
-    }
-    QStringList opened;
-    int answer = 0;
-};
 
 void insert_messages(const QString& path, int count) {
     exec_sql(path, QStringLiteral(
