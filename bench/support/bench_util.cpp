@@ -46,16 +46,24 @@ bool reset_peak_rss() {
     return std::fclose(file) == 0 && ok;
 }
 
+double shell_seconds(const QString& database, const QString& sql, const QString& out) {
+    return time_seconds([&] {
+        QProcess shell;
+        shell.setStandardOutputFile(out.isEmpty() ? QProcess::nullDevice() : out);
+        shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-list"), database, sql});
+        if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit ||
+            shell.exitCode() != 0)
+            throw std::runtime_error("the sqlite3 shell failed: " +
+                                     shell.readAllStandardError().toStdString());
+    });
+}
+
 double shell_list_seconds(int runs, const QString& database, const QString& out) {
     const double seconds = best_of(runs, [&] {
-        QProcess shell;
-        shell.setStandardOutputFile(out);
-        shell.start(QStringLiteral("sqlite3"),
-                    {QStringLiteral("-list"), database,
-                     QStringLiteral("SELECT \"題名\", \"番号\", \"投稿者\", \"フロム\", "
-                                    "\"投稿日\", \"内容\" FROM \"ログ\";")});
-        if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
-            throw std::runtime_error("the sqlite3 shell failed");
+        shell_seconds(database,
+                      QStringLiteral("SELECT \"題名\", \"番号\", \"投稿者\", \"フロム\", "
+                                     "\"投稿日\", \"内容\" FROM \"ログ\";"),
+                      out);
     });
     QFile::remove(out);
     return seconds;

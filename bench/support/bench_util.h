@@ -22,6 +22,10 @@ double current_rss_mb();
 // false when the kernel does not allow it.
 bool reset_peak_rss();
 
+// Seconds of one run of the sqlite3 shell executing sql on database in its list mode, its
+// output written to `out` (discarded when `out` is empty); a failing shell throws.
+double shell_seconds(const QString& database, const QString& sql, const QString& out = QString());
+
 // Best of `runs` timings of the sqlite3 shell writing the result list's fields of every
 // message of the database to `out` in its list mode; `out` is removed afterwards.
 double shell_list_seconds(int runs, const QString& database, const QString& out);
