@@ -19,14 +19,16 @@
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
 #include "platform/text_file.h"
+#include "propose/proposal_adoption.h"
 
 namespace tobrin::cli {
 
 namespace {
 
 const char* const usage_text =
-    "import DB [--base-date DATE] [FILE...]   ログを作成します (FILE なし: 標準入力)\n"
-    "  tobrin-cli import DB [--base-date DATE] --continuous FOLDER   フォルダの連続処理";
+    "import DB [--base-date DATE] [--propose] [FILE...]   ログを作成します (FILE なし: 標準入力)\n"
+    "  tobrin-cli import DB [--base-date DATE] [--propose] --continuous FOLDER   フォルダの連続処理\n"
+    "  (--propose: どのフォーマットも識別しないテキストには、得点の高い提案の書式を追加して使います)";
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -85,6 +87,7 @@ struct ImportArguments {
     QString base_date;  // as given; "" = today
     QString continuous_folder;
     QStringList files;
+    bool propose = false;  // a text no format recognises gets a proposed format
 };
 
 std::optional<ImportArguments> parse_arguments(const QStringList& args) {
@@ -94,6 +97,8 @@ std::optional<ImportArguments> parse_arguments(const QStringList& args) {
         const QString& a = args[i];
         if (!options_done && a == QLatin1String("--")) {
             options_done = true;
+        } else if (!options_done && a == QLatin1String("--propose")) {
+            parsed.propose = true;
         } else if (!options_done &&
                    (a == QLatin1String("--base-date") || a == QLatin1String("--continuous"))) {
             if (i + 1 >= args.size() || args[i + 1].isEmpty()) return std::nullopt;
@@ -158,6 +163,16 @@ int run_import(const QStringList& args) {
         LogCreationContext context{*db, *format_rs, *name_rs, prompts, progress, today};
         std::signal(SIGINT, on_interrupt);
 
+        // A text that no format recognises gets a proposed format first, when asked for.
+        const auto propose_for = [&](const QString& name, const QString& text) {
+            if (!parsed->propose) return;
+            const ProposalAdoption adoption = adopt_proposal(*db, text, {today, today});
+            if (!adoption.message.isEmpty())
+                print_error(name.isEmpty() ? adoption.message
+                                           : name + QStringLiteral(": ") + adoption.message);
+            if (adoption.adopted) format_rs->requery();
+        };
+
         bool all_ok = true;
         if (!parsed->continuous_folder.isEmpty()) {
             const ContinuousResult run = continuous_processing(
@@ -167,7 +182,8 @@ int run_import(const QStringList& args) {
                     if (!file.problem.isEmpty())
                         print_error(name + QStringLiteral(": ") + file.problem);
                     if (file.result.outcome != MakeLogOutcome::Completed) all_ok = false;
-                });
+                },
+                [&](const QString& text) { propose_for(QString(), text); });
             if (run.stopped || run.folder_failed) all_ok = false;
         } else {
             const QStringList files =
@@ -180,6 +196,7 @@ int run_import(const QStringList& args) {
                     all_ok = false;
                     continue;
                 }
+                propose_for(file, *text);
                 const MakeLogResult result = log_create(context, base_date, std::move(text), false);
                 print_result_line(file, result);
                 if (result.outcome != MakeLogOutcome::Completed) all_ok = false;

@@ -92,6 +92,39 @@ QString common_separators(const std::vector<QString>& texts, bool at_end) {
     return at_end ? first.right(i) : first.left(i);
 }
 
+// What every text begins with up to a label's closing mark ("題名：", "ID:") and the blanks
+// after it; without such a mark, the separator characters they all begin with.
+QString common_label(const std::vector<QString>& texts) {
+    const QString* first = nullptr;
+    qsizetype n = 0;
+    for (const QString& t : texts) {
+        if (t.isEmpty()) continue;
+        if (!first) {
+            first = &t;
+            n = t.size();
+            continue;
+        }
+        qsizetype i = 0;
+        while (i < n && i < t.size() && (*first)[i] == t[i]) ++i;
+        n = i;
+    }
+    if (!first) return {};
+    qsizetype end = n;
+    while (end > 0 && !is_closing_mark((*first)[end - 1])) --end;
+    if (end == 0) return common_separators({*first, first->left(n)}, false);
+    while (end < n && is_blank((*first)[end])) ++end;
+    return first->left(end);
+}
+
+// Closing brackets (and blanks) that every text ends with: ")" after "(ID:…".
+QString common_closing(const std::vector<QString>& texts) {
+    const QString trail = common_separators(texts, true);
+    const bool brackets = std::all_of(trail.begin(), trail.end(), [](QChar c) {
+        return is_blank(c) || QStringLiteral(")）]】>＞」』").contains(c);
+    });
+    return brackets && !trail.trimmed().isEmpty() ? trail : QString();
+}
+
 // A run of separator characters inside the texts that stands exactly once in nearly every
 // one of them; the longest such run, or "".
 QString repeated_separator(const std::vector<QString>& texts) {
@@ -119,8 +152,17 @@ QString repeated_separator(const std::vector<QString>& texts) {
     return best;
 }
 
-void split_free(const std::vector<QString>& texts, const QString& opening,
-                std::vector<HeaderField>& fields, int depth) {
+void split_free(std::vector<QString> texts, QString opening, std::vector<HeaderField>& fields,
+                int depth) {
+    // A label after a separator ("(ID:") belongs to the separator that opens the value.
+    if (!opening.isEmpty()) {
+        const QString label = common_label(texts);
+        if (!label.isEmpty()) {
+            for (QString& t : texts)
+                if (t.startsWith(label)) t.remove(0, label.size());
+            opening += label;
+        }
+    }
     const QString separator = depth < deepest_split ? repeated_separator(texts) : QString();
     if (separator.isEmpty()) {
         fields.push_back({opening, texts});
@@ -192,7 +234,10 @@ std::vector<HeaderField> split_header(const std::vector<QString>& values,
 
     std::vector<HeaderField> fields;
     if (!has_number && !has_date) {
+        const QString closing = common_closing(filled);
+        for (QString& t : filled) t.chop(closing.size());
         split_free(filled, QString(), fields, 0);
+        if (!closing.isEmpty()) fields.push_back({closing, {}, true});
         return fields;
     }
 
@@ -229,7 +274,7 @@ std::vector<HeaderField> split_header(const std::vector<QString>& values,
     if (one_separator) {
         pending += middles.front();
     } else {
-        const QString lead = has_number ? common_separators(middles, false) : QString();
+        const QString lead = has_number ? common_label(middles) : QString();
         std::vector<QString> rest;
         for (const QString& m : middles) rest.push_back(m.mid(lead.size()));
         const QString trail = has_date ? common_separators(rest, true) : QString();

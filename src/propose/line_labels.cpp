@@ -14,11 +14,6 @@ bool is_digit(QChar c) {
            (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19);
 }
 
-bool is_closing_mark(QChar c) {
-    static const QString marks = QStringLiteral(":：]】>＞》』」");
-    return marks.contains(c);
-}
-
 bool is_rule_char(QChar c) {
     static const QString rules = QStringLiteral("-=＝－─━*＊_~～#＃+");
     return rules.contains(c);
@@ -26,6 +21,11 @@ bool is_rule_char(QChar c) {
 }  // namespace
 
 bool is_separator_char(QChar c) { return !c.isLetterOrNumber() && c != QLatin1Char('_'); }
+
+bool is_closing_mark(QChar c) {
+    static const QString marks = QStringLiteral(":：]】>＞》』」");
+    return marks.contains(c);
+}
 
 LineLabel line_label(QStringView line) {
     qsizetype s = 0;

@@ -24,4 +24,7 @@ LineLabel line_label(QStringView line);
 // Blanks, punctuation and symbols: characters that separate values rather than belong to one.
 bool is_separator_char(QChar c);
 
+// A mark that ends a label: ":", "：", "]", "】", ">" …
+bool is_closing_mark(QChar c);
+
 }  // namespace tobrin

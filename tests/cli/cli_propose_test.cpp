@@ -102,6 +102,69 @@ class CliProposeTest : public QObject {
                      "記事ごとに繰り返す見出し行が見つからないため、書式を提案できません。\n"));
     }
 
+    // import --propose: a capture that no format recognises is imported with a proposed
+    // format, which is added and says so; the next import recognises the board by it.
+    // Without --propose, or with a proposal not to be trusted, nothing is stored.
+    void import_with_a_proposed_format() {
+        TempFolder folder;
+        const QString db_path = folder.copy_template();
+        const BoardCapture capture = mail_board(40, 3);
+        const QString path = write_capture(folder, QStringLiteral("delta.txt"), capture.text);
+        const auto format_count = [&db_path] {
+            return Database::open(db_path)
+                ->open_recordset(QStringLiteral("format"), RecordsetType::Dynaset)
+                ->record_count();
+        };
+        const int64_t formats = format_count();
+
+        CliRun run = run_cli({QStringLiteral("import"), db_path, path});
+        QCOMPARE(run.exit_code, 1);
+        QCOMPARE(run.out_text(), path + QStringLiteral("\t登録 : 0　重複 : 0\n"));
+
+        run = run_cli({QStringLiteral("import"), db_path, QStringLiteral("--propose"), path});
+        QCOMPARE(run.exit_code, 0);
+        QCOMPARE(run.err_text(),
+                 path + QStringLiteral(": 書式「ＤＥＬＴＡ Mail BBS」を提案して追加しました（得点 "
+                                       "100、記事 40 件）。\n"));
+        QCOMPARE(run.out_text(), path + QStringLiteral("\t登録 : 40　重複 : 0\n"));
+        QCOMPARE(format_count(), formats + 1);
+        {
+            const auto db = Database::open(db_path);
+            const auto rows = stored_rows(*db);
+            QCOMPARE(rows.size(), size_t(40));
+            for (size_t i = 0; i < rows.size(); ++i) {
+                QCOMPARE(rows[i].number, QVariant(capture.messages[i].number));
+                QCOMPARE(rows[i].from, QVariant(capture.messages[i].from));
+                QCOMPARE(rows[i].body, QVariant(capture.messages[i].body));
+            }
+        }
+
+        // Recognised now: no second format, every message a duplicate.
+        run = run_cli({QStringLiteral("import"), db_path, QStringLiteral("--propose"), path});
+        QCOMPARE(run.exit_code, 0);
+        QCOMPARE(run.err_text(), QString());
+        QCOMPARE(run.out_text(), path + QStringLiteral("\t登録 : 0　重複 : 40\n"));
+        QCOMPARE(format_count(), formats + 1);
+
+        // A board whose 15th to 18th dates cannot be read: log creation would stop at the
+        // 15th message, so the proposal scores too low to be used.
+        BoardCapture broken = labels_board(20, 4);
+        qsizetype at = 0;
+        for (int n = 1; (at = broken.text.indexOf(QStringLiteral("日付："), at)) >= 0; ++n) {
+            at += 3;
+            if (n >= 15 && n <= 18)
+                broken.text.replace(at, broken.text.indexOf(QLatin1Char('\r'), at) - at,
+                                    QStringLiteral("不明"));
+        }
+        const QString broken_path = write_capture(folder, QStringLiteral("kappa.txt"), broken.text);
+        run =
+            run_cli({QStringLiteral("import"), db_path, QStringLiteral("--propose"), broken_path});
+        QCOMPARE(run.exit_code, 1);
+        QVERIFY2(run.err_text().startsWith(broken_path + QStringLiteral(": 提案した書式の得点が ")),
+                 qPrintable(run.err_text()));
+        QCOMPARE(format_count(), formats + 1);
+    }
+
     void usage_errors_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("no capture") << QStringList{"propose"};

@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include "platform/text_file.h"
 #include "propose/board_import.h"
 #include "propose/line_labels.h"
 
@@ -97,6 +98,29 @@ class FormatProposalTest : public QObject {
         QVERIFY(without.format);
         QCOMPARE(without.format->delimiters[0], std::nullopt);
         QCOMPARE(without.messages, int64_t(30));
+    }
+
+    // A capture whose header lines hold labels after separators ("] 題名：", " (ID:"): they
+    // open the values, as in the format written for the board.
+    void labels_inside_a_line() {
+        QString text;
+        QVERIFY(read_text_file(QStringLiteral(TOBRIN_FIXTURES_DIR "/logmake/beta_cp932.txt"), &text,
+                               LineEnds::CrLf));
+        const FormatValues by_hand =
+            board_format(QStringLiteral("ＢＥＴＡ－ＮＥＴ"),
+                         {"[", "] 題名：", "投稿者：", " (ID:", ")", "日付：", "{ENTER}"},
+                         {2, 3, 4, 5, 1, 6, 7}, QStringLiteral("会議室"));
+        const FormatProposal proposal = propose_format(text, names, dates);
+        QVERIFY2(proposal.format, qPrintable(proposal.message));
+        QCOMPARE(proposal.score, 100);
+        for (int k = 1; k <= 7; ++k) {
+            QCOMPARE(proposal.format->delimiters[k], by_hand.delimiters[k]);
+            QCOMPARE(proposal.format->names[k - 1], by_hand.names[k - 1]);
+        }
+        const BoardImport proposed = import_board(*proposal.format, text);
+        QCOMPARE(proposed.rows.size(), size_t(2));
+        const QString difference = rows_differ(proposed.rows, import_board(by_hand, text).rows);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // Each delimiter: how many messages it cuts, what it cuts first, why and into which field.
