@@ -27,8 +27,10 @@ namespace {
 
 const char* const usage_text =
     "import DB [--base-date DATE] [--propose] [FILE...]   ログを作成します (FILE なし: 標準入力)\n"
-    "  tobrin-cli import DB [--base-date DATE] [--propose] --continuous FOLDER   フォルダの連続処理\n"
-    "  (--propose: どのフォーマットも識別しないテキストには、得点の高い提案の書式を追加して使います)";
+    "  tobrin-cli import DB [--base-date DATE] [--propose] --continuous FOLDER   "
+    "フォルダの連続処理\n"
+    "  (--propose: "
+    "どのフォーマットも識別しないテキストには、得点の高い提案の書式を追加して使います)";
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -176,7 +178,8 @@ int run_import(const QStringList& args) {
         bool all_ok = true;
         if (!parsed->continuous_folder.isEmpty()) {
             const ContinuousResult run = continuous_processing(
-                context, base_date, parsed->continuous_folder, [&](const ContinuousFile& file) {
+                context, base_date, parsed->continuous_folder,
+                [&](const ContinuousFile& file) {
                     const QString name = QFileInfo(file.path).fileName();
                     print_result_line(name, file.result);
                     if (!file.problem.isEmpty())

@@ -34,6 +34,7 @@
 #include "platform/ui/twips.h"
 #include "platform/value_text.h"
 #include "platform/vb_numbers.h"
+#include "propose/format_proposal.h"
 
 namespace tobrin {
 
@@ -175,10 +176,7 @@ SetFormatWindow::SetFormatWindow(LogWindow& log, QWidget* parent) : QWidget(pare
         input.formats[static_cast<size_t>(input.edited_index)] = edited_values();
         input.sample = current_sample();
         input.names = m_names;
-        // The dates of a log creation run now.
-        const QDate today = QDate::currentDate();
-        const std::optional<QDateTime> base = cdate(m_log.state().base_date, today);
-        input.dates = DateContext{base ? base->date() : today, today};
+        input.dates = run_dates();
         return input;
     });
 
@@ -274,6 +272,10 @@ void SetFormatWindow::build_menus() {
     m_menu_file = new QMenu(QStringLiteral("ﾌｧｲﾙ(&F)"), this);
     m_menu_file->setObjectName(QStringLiteral("menu_file"));
     m_menu_file->menuAction()->setObjectName(QStringLiteral("menu_file"));
+    m_menu_auto = m_menu_file->addAction(QStringLiteral("自動作成"));
+    m_menu_auto->setObjectName(QStringLiteral("menu_auto"));
+    connect(m_menu_auto, &QAction::triggered, this, &SetFormatWindow::auto_create);
+    m_menu_file->addSeparator();
     m_menu_end = m_menu_file->addAction(QStringLiteral("終了(&X)"));
     m_menu_end->setObjectName(QStringLiteral("menu_end"));
     connect(m_menu_end, &QAction::triggered, this, &SetFormatWindow::close_window);
@@ -293,7 +295,7 @@ void SetFormatWindow::build_menus() {
     m_meni_past->setEnabled(false);
     connect(m_menu_copy, &QAction::triggered, this, &SetFormatWindow::copy_values);
     connect(m_meni_past, &QAction::triggered, this, &SetFormatWindow::paste_values);
-    for (QAction* command : {m_menu_end, m_menu_serch, m_menu_copy, m_meni_past})
+    for (QAction* command : {m_menu_auto, m_menu_end, m_menu_serch, m_menu_copy, m_meni_past})
         addAction(command);
 }
 
@@ -304,7 +306,7 @@ QList<QAction*> SetFormatWindow::menu_bar_actions() const {
 }
 
 QAction* SetFormatWindow::action(const QString& name) const {
-    for (QAction* command : {m_menu_end, m_menu_serch, m_menu_copy, m_meni_past})
+    for (QAction* command : {m_menu_auto, m_menu_end, m_menu_serch, m_menu_copy, m_meni_past})
         if (command->objectName() == name) return command;
     return nullptr;
 }
@@ -495,6 +497,48 @@ FormatValues SetFormatWindow::edited_values() const {
             values.names[static_cast<size_t>(i)] = static_cast<int>(round_half_even(val(number)));
     }
     return values;
+}
+
+DateContext SetFormatWindow::run_dates() const {
+    const QDate today = QDate::currentDate();
+    const std::optional<QDateTime> base = cdate(m_log.state().base_date, today);
+    return DateContext{base ? base->date() : today, today};
+}
+
+// A format proposed from the sample fills a new record (the current one when it is still
+// empty) as pasted values do: written when the record is left, after the user has tested
+// and corrected it.
+void SetFormatWindow::auto_create() {
+    const Recordset* formats = m_data1->recordset();
+    if (!formats) return;
+    const FormatProposal proposal = propose_format(current_sample(), m_names, run_dates());
+    if (!proposal.format) {
+        m_log.prompts().message_box(proposal.message, box_style::exclamation);
+        return;
+    }
+    const FormatValues current = edited_values();
+    const bool empty = formats->absolute_position() >= 0 &&
+                       std::all_of(m_text1.begin(), m_text1.end(),
+                                   [](const QLineEdit* box) { return box->text().isEmpty(); }) &&
+                       std::none_of(current.names.begin(), current.names.end(),
+                                    [](const std::optional<int>& n) { return n.has_value(); });
+    if (!empty) new_format();
+
+    const FormatValues& format = *proposal.format;
+    const auto text = [](const std::optional<QString>& value) { return value.value_or(QString()); };
+    DataControl::set_bound_text(m_text1[10], text(format.name));
+    DataControl::set_bound_text(m_text1[0], text(format.name_frm));
+    DataControl::set_bound_text(m_text1[1], text(format.adress));
+    for (int k = 0; k < 8; ++k)
+        DataControl::set_bound_text(delimiter_box(k),
+                                    text(format.delimiters[static_cast<size_t>(k)]));
+    for (int i = 0; i < 7; ++i) {
+        const std::optional<int> n = format.names[static_cast<size_t>(i)];
+        DataControl::set_bound_text(m_label2[i], n ? QString::number(*n) : QString());
+    }
+    reposition();
+    if (!proposal.message.isEmpty())
+        m_log.prompts().message_box(proposal.message, box_style::exclamation);
 }
 
 void SetFormatWindow::new_format() {

@@ -68,6 +68,7 @@ class SetFormatWindow : public QWidget, public MdiChild {
     void delete_all();     // SSCommand0 "全"
     void copy_values();    // menu_copy "コピー"
     void paste_values();   // meni_past "貼り付け"
+    void auto_create();    // menu_auto "自動作成"
     void show_format_counter();
 
   protected:
@@ -95,6 +96,8 @@ class SetFormatWindow : public QWidget, public MdiChild {
     const QString& current_sample();
     void schedule_status();
     FormatValues edited_values() const;
+    // The dates of a log creation run now.
+    DateContext run_dates() const;
 
     LogWindow& m_log;
     QList<QLineEdit*> m_text1;  // Text1(0…10)
@@ -114,6 +117,7 @@ class SetFormatWindow : public QWidget, public MdiChild {
     QMenu* m_menu_file = nullptr;
     QMenu* m_menu_pop = nullptr;
     QAction* m_menu_serch = nullptr;
+    QAction* m_menu_auto = nullptr;
     QAction* m_menu_end = nullptr;
     QAction* m_menu_copy = nullptr;
     QAction* m_meni_past = nullptr;

@@ -26,6 +26,7 @@
 #include "logwin/ui/log_window_fixture.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/data_control.h"
+#include "propose/board_captures.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -379,6 +380,106 @@ class SetFormatWindowTest : public QObject {
         e.text1(10)->setText(beta_name);
         QTRY_COMPARE(status->text(), QStringLiteral("識別: BETA-BBS　この書式で 2 件"));
         e.window->close_window();
+    }
+
+    // "自動作成" over a pasted sample: a new format holding the proposal, counted by the status
+    // line and walked by the step test, is stored when the user leaves it; log creation then
+    // stores the board's messages. A second proposal deleted before leaving leaves nothing.
+    void auto_create_from_a_pasted_sample() {
+        WindowFixture f;
+        const QString path = plain_database(f, QStringLiteral("log.mdb"));
+        open_log(f);
+        put_on_clipboard(QStringLiteral("old sample"));
+        Editor e = open_editor(f);
+        QCOMPARE(e.count_text()->text(), QStringLiteral("1/1"));
+        const QList<QStringList> before = format_rows(path);
+
+        const BoardCapture capture = labels_board(24, 11);
+        put_on_clipboard(
+            QString(capture.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        e.pane()->selectAll();
+        QTest::keySequence(e.pane(), QKeySequence::Paste);
+        QCOMPARE(e.pane()->toPlainText(),
+                 QString(capture.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+        e.trigger(QStringLiteral("menu_auto"));
+        QCOMPARE(e.count_text()->text(), QStringLiteral("2/2"));
+        QCOMPARE(e.text1(10)->text(), QStringLiteral("ＫＡＴＳＵＲＡ－ＮＥＴ"));
+        QCOMPARE(e.text1(3)->text(), QStringLiteral("番号："));
+        QCOMPARE(e.text1(8)->text(), QStringLiteral("{ENTER}"));
+        QCOMPARE(e.label3(0)->text(), QStringLiteral("番号"));
+        QCOMPARE(e.label3(3)->text(), QStringLiteral("フロム"));
+        QCOMPARE(e.label3(4)->text(), QStringLiteral("投稿日"));
+        QCOMPARE(e.label3(5)->text(), QStringLiteral("内容"));
+        QLabel* status = e.control<QLabel>(QStringLiteral("FormatStatus"));
+        QTRY_COMPARE(status->text(),
+                     QStringLiteral("識別: ＫＡＴＳＵＲＡ－ＮＥＴ　この書式で 24 件"));
+        // Not stored before the record is left: the new row is still empty.
+        QList<QStringList> rows = format_rows(path);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1], QStringList(18, QString()));
+
+        // The step test walks the proposal's pieces: the first number, 区切り1 lit.
+        e.click(QStringLiteral("SSCommand3"));
+        QCOMPARE(selected(e.pane()), capture.messages[0].number + QStringLiteral("\n"));
+        QCOMPARE(e.back(e.text1(3)), QColor(255, 255, 0));
+
+        e.control<DataControl>(QStringLiteral("Data1"))->move_first();
+        rows = format_rows(path);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0], before[0]);
+        const QStringList proposed = {"ＫＡＴＳＵＲＡ－ＮＥＴ",
+                                      "",
+                                      "",
+                                      "",
+                                      "番号：",
+                                      "題名：",
+                                      "投稿者：",
+                                      "発信者：",
+                                      "日付：",
+                                      "{ENTER}",
+                                      QString(40, QLatin1Char('-')),
+                                      "2",
+                                      "3",
+                                      "4",
+                                      "5",
+                                      "6",
+                                      "7",
+                                      "1"};
+        QCOMPARE(rows[1], proposed);
+
+        // Proposed again from the first format: a third record, deleted before it is left.
+        e.trigger(QStringLiteral("menu_auto"));
+        QCOMPARE(e.count_text()->text(), QStringLiteral("3/3"));
+        QCOMPARE(e.text1(3)->text(), QStringLiteral("番号："));
+        f.prompts.box_answers.enqueue(box_answer::yes);
+        e.click(QStringLiteral("SSCommand2"));
+        QCOMPARE(format_rows(path), (QList<QStringList>{before[0], proposed}));
+
+        e.window->close_window();
+        QTRY_VERIFY(!e.window);
+        f.log().activate();
+        f.action(Command::menu_log)->trigger();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("登録 : 24　重複 : 0"));
+    }
+
+    // A sample without repeated structure: the reason in a message box, nothing added.
+    void auto_create_without_structure() {
+        WindowFixture f;
+        const QString path = plain_database(f, QStringLiteral("log.mdb"));
+        open_log(f);
+        put_on_clipboard(QStringLiteral("ただの文章です。\r\n見出しも日付もありません。\r\n"));
+        Editor e = open_editor(f);
+        const QList<QStringList> before = format_rows(path);
+        e.trigger(QStringLiteral("menu_auto"));
+        QCOMPARE(
+            f.prompts.texts().last(),
+            QStringLiteral("記事ごとに繰り返す見出し行が見つからないため、書式を提案できません。"));
+        QCOMPARE(e.count_text()->text(), QStringLiteral("1/1"));
+        QCOMPARE(e.text1(3)->text(), before[0][4]);
+        e.window->close_window();
+        QTRY_VERIFY(!e.window);
+        QCOMPARE(format_rows(path), before);
     }
 
     // Enter in the counter jumps to the typed position; one outside 1..count goes to the
