@@ -68,17 +68,18 @@ DateChangeOutcome change_dates(MaintContext& context, int64_t record_count) {
     // leaves them all as they were.
     std::vector<std::pair<int64_t, QDateTime>> dates;
     dates.reserve(static_cast<size_t>(r->record_count()));
-    if (r->record_count() > 0) {
-        for (r->move_first(); !r->eof(); r->move_next()) {
-            const QString stored = value_text(r->value(log_schema::field_date()));
+    {
+        RowScan scan(*r, {log_schema::field_date()});
+        while (scan.next()) {
+            const QString stored = value_text(scan.value(0));
             const std::optional<QString> text = changed_date_text(entry, stored);
             const std::optional<QDateTime> date = text ? cdate(*text, context.today) : std::nullopt;
             if (!date) {
-                prompts.message_box(invalid_date_message(answer, r->bookmark(), stored),
+                prompts.message_box(invalid_date_message(answer, scan.row_id(), stored),
                                     box_style::exclamation);
                 return outcome;
             }
-            dates.emplace_back(r->bookmark(), *date);
+            dates.emplace_back(scan.row_id(), *date);
             context.progress.process_events();
         }
     }
