@@ -4,6 +4,7 @@
 #include "platform/progress.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
+#include "platform/storage/row_scan.h"
 #include "platform/storage/transaction.h"
 #include "platform/text_compare.h"
 #include "platform/value_text.h"
@@ -56,12 +57,17 @@ DuplicateCheckOutcome duplicate_key_check(MaintContext& context, Recordset& form
     {
         PanelOpen panel(progress, r->record_count());
         Transaction transaction(context.log_db, OnExit::Commit);
+        const QString table = log_table();
+        RowScan scan(*r, {field_date(), field_subject(), field_poster(), field_flag()},
+                     ScanWrites::HandedRows);
+        FieldWriter flag_writer(context.log_db, table, field_flag());
+        FieldWriter subject_writer(context.log_db, table, field_subject());
+        FieldWriter poster_writer(context.log_db, table, field_poster());
         QString previous_date, previous_subject, previous_poster;
-        r->move_first();
-        while (!r->eof()) {
-            const KeyField date = key_field(r->value(field_date()), false);
-            const Value subject_value = r->value(field_subject());
-            const Value poster_value = r->value(field_poster());
+        while (scan.next()) {
+            const KeyField date = key_field(scan.value(0), false);
+            const Value subject_value = scan.value(1);
+            const Value poster_value = scan.value(2);
             const KeyField subject = key_field(subject_value, true);
             const KeyField poster = key_field(poster_value, true);
             const bool duplicate = same(date, previous_date) && same(subject, previous_subject) &&
@@ -70,24 +76,19 @@ DuplicateCheckOutcome duplicate_key_check(MaintContext& context, Recordset& form
             previous_subject = subject.text;
             previous_poster = poster.text;
 
-            const bool flagged = r->value(field_flag()).toBool();
-            const bool subject_trimmed = !subject.null && subject.text != subject_value.toString();
-            const bool poster_trimmed = !poster.null && poster.text != poster_value.toString();
-            if (flagged != duplicate || subject_trimmed || poster_trimmed) {
-                r->edit();
-                if (flagged != duplicate) r->set_value(field_flag(), duplicate);
-                if (subject_trimmed) r->set_value(field_subject(), subject.text);
-                if (poster_trimmed) r->set_value(field_poster(), poster.text);
-                r->update();
-            }
+            const int64_t id = scan.row_id();
+            if (scan.value(3).toBool() != duplicate) flag_writer.write(id, duplicate);
+            if (!subject.null && subject.text != subject_value.toString())
+                subject_writer.write(id, subject.text);
+            if (!poster.null && poster.text != poster_value.toString())
+                poster_writer.write(id, poster.text);
             ++outcome.examined;
             if (duplicate) ++outcome.marked;
 
-            r->move_next();
-            progress.dsp_ProgressBar(r->absolute_position(), 0);
+            progress.dsp_ProgressBar(outcome.examined, 0);
             if (progress.stop_flag()) {
                 progress.clear_stop_flag();
-                outcome.stopped = !r->eof();
+                outcome.stopped = scan.next();
                 break;
             }
         }

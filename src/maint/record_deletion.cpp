@@ -3,6 +3,7 @@
 #include "platform/progress.h"
 #include "platform/prompts.h"
 #include "platform/storage/database.h"
+#include "platform/storage/row_scan.h"
 #include "platform/storage/transaction.h"
 
 namespace tobrin {
@@ -48,11 +49,8 @@ DeleteAllOutcome delete_all_displayed(MaintContext& context) {
     {
         PanelOpen panel(context.progress, n);
         Transaction transaction(context.log_db, OnExit::Commit);
-        for (r->move_first(); !r->eof(); r->move_next()) {
-            r->delete_current();
-            ++outcome.deleted;
-            context.progress.dsp_ProgressBar(outcome.deleted, 0);
-        }
+        outcome.deleted =
+            delete_rows(*r, [&](int64_t done) { context.progress.dsp_ProgressBar(done, 0); });
         transaction.commit();
     }
     outcome.displayed = r->open_recordset();

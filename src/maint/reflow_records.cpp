@@ -7,6 +7,7 @@
 #include "platform/prompts.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
+#include "platform/storage/row_scan.h"
 #include "platform/storage/transaction.h"
 
 namespace tobrin {
@@ -36,18 +37,19 @@ ReflowRecordsOutcome reflow_all_records(MaintContext& context, int16_t& line_wid
     if (n > 0) {
         Transaction transaction(context.log_db, OnExit::Commit);
         const QString body = log_schema::field_body();
-        for (r->move_first(); !r->eof();) {
-            const Value stored = r->value(body);
-            const QString text = stored.isNull() ? QString() : stored.toString();
+        RowScan scan(*r, {body}, ScanWrites::HandedRows);
+        FieldWriter writer(context.log_db, log_schema::log_table(), body);
+        QString text;
+        for (int64_t position = 1; scan.next(); ++position) {
+            // A Null body reads as an empty text, which no width changes: it stays Null.
+            text.resize(0);
+            scan.append_text(text, 0);
             const QString wrapped = reflow_text(text, line_width, cut_flags);
             if (wrapped != text) {
-                r->edit();
-                r->set_value(body, wrapped);
-                r->update();
+                writer.write(scan.row_id(), wrapped);
                 ++outcome.rewrapped;
             }
-            r->move_next();
-            context.progress.dsp_ProgressBar(r->absolute_position(), 0);
+            context.progress.dsp_ProgressBar(position, 0);
         }
         transaction.commit();
         outcome.displayed = r->open_recordset();

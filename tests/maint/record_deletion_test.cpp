@@ -89,6 +89,20 @@ class RecordDeletionTest : public MaintFixture {
         QCOMPARE(m_progress.calls.last(), (QPair<int64_t, int64_t>(-2, 0)));
     }
 
+    // Without a search every message goes, and the counter goes on after the last ID.
+    void delete_all_of_the_table() {
+        m_prompts.box_answers.enqueue(box_answer::yes);
+        MaintContext c = maint_context();
+        const DeleteAllOutcome outcome = delete_all_displayed(c);
+        QCOMPARE(outcome.deleted, int64_t(5));
+        QCOMPARE(outcome.displayed->record_count(), 0);
+        QCOMPARE(query_number(m_path, "SELECT count(*) FROM \"ログ\""), 0);
+        QCOMPARE(m_progress.calls.mid(m_progress.calls.size() - 2),
+                 (QList<QPair<int64_t, int64_t>>{{5, 0}, {-2, 0}}));
+        add_empty_record(*outcome.displayed);
+        QCOMPARE(ids(), QStringList{"6"});
+    }
+
     // The selected records go; the sort in force comes back and the set is read afresh.
     void delete_selected() {
         const std::unique_ptr<Recordset> displayed = m_log_rs->open_recordset();

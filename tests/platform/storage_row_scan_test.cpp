@@ -1,12 +1,14 @@
 // Reading the rows of a record set or an id list in bulk: the rows and their order are those
 // a walk with move_next visits, whatever was deleted or added since the set read its rows,
-// across the chunks in which rows are read by id.
+// across the chunks in which rows are read by id, also while the rows handed out are
+// written; deleting a set's rows in bulk deletes those rows and no others.
 #include <QtTest>
 
 #include "platform/engine_error.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
 #include "platform/storage/row_scan.h"
+#include "platform/storage/transaction.h"
 #include "platform/value_text.h"
 #include "support/sql_fixture.h"
 #include "support/template_copy_fixture.h"
@@ -193,12 +195,139 @@ class StorageRowScanTest : public TemplateCopyFixture {
         for (qint64 id : gone) expected.removeOne(id);
 
         if (!expected.isEmpty()) set->set_bookmark(expected.last());
-        RowScan scan(*set, scanned);
-        const Scanned got = scan_all(scan);
-        QCOMPARE(got.ids, expected);
-        QCOMPARE(got.wrong_fields, QList<qint64>{});
+        for (const ScanWrites writes : {ScanWrites::None, ScanWrites::HandedRows}) {
+            RowScan scan(*set, scanned, writes);
+            const Scanned got = scan_all(scan);
+            QCOMPARE(got.ids, expected);
+            QCOMPARE(got.wrong_fields, QList<qint64>{});
+        }
         if (!expected.isEmpty()) QCOMPARE(set->bookmark(), expected.last());
         QCOMPARE(walk_ids(*set), expected);
+    }
+
+    void rows_written_while_handed_out_data() {
+        QTest::addColumn<QString>("criteria");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("whole table") << ""
+                                     << "";
+        QTest::newRow("whole table, descending") << ""
+                                                 << "[ID] Desc";
+        QTest::newRow("filtered, in subject order") << "[BBS] <> 1"
+                                                    << "[題名]";
+    }
+
+    // Every row handed out is written at once with a body several times longer, which moves
+    // rows between pages: each row still comes once, in the set's order.
+    void rows_written_while_handed_out() {
+        QFETCH(QString, criteria);
+        QFETCH(QString, order);
+        const auto base = m_db->open_recordset("ログ");
+        base->set_filter(criteria);
+        base->set_sort(order);
+        const auto set = base->open_recordset();
+        const QList<qint64> expected = walk_ids(*set);
+
+        Transaction transaction(*m_db, OnExit::Rollback);
+        FieldWriter writer(*m_db, "ログ", "内容");
+        RowScan scan(*set, {"内容"}, ScanWrites::HandedRows);
+        QList<qint64> ids;
+        QList<qint64> wrong_fields;
+        while (scan.next()) {
+            const qint64 id = scan.row_id();
+            ids << id;
+            if (scan.value(0).toString() != body_of(id)) wrong_fields << id;
+            writer.write(id, QString(4000, QChar(u'長')));
+        }
+        transaction.commit();
+        QCOMPARE(ids, expected);
+        QCOMPARE(wrong_fields, QList<qint64>{});
+    }
+
+    void delete_rows_of_a_set_data() {
+        QTest::addColumn<QString>("criteria");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("deleted");             // the rows that go, in SQL
+        QTest::addColumn<QList<qint64>>("deleted_here");  // through the set, before
+        QTest::addColumn<QString>("elsewhere");           // SQL run after the set read its rows
+
+        QTest::newRow("whole table") << ""
+                                     << ""
+                                     << "1" << QList<qint64>{} << "";
+        QTest::newRow("whole table, descending, rows deleted both ways")
+            << ""
+            << "[ID] Desc"
+            << "1" << QList<qint64>{600, 5} << "DELETE FROM \"ログ\" WHERE ID IN (1, 300)";
+        // A row that came after the set read its rows is not one of them and stays.
+        QTest::newRow("whole table, a row added elsewhere")
+            << ""
+            << ""
+            << "ID <= 600" << QList<qint64>{}
+            << insert_sql(QStringLiteral("SELECT %1").arg(rows + 1));
+        QTest::newRow("filtered, in subject order, rows deleted both ways")
+            << "[BBS] = 1"
+            << "[題名]"
+            << "BBS = 1" << QList<qint64>{1, 4} << "DELETE FROM \"ログ\" WHERE ID IN (7, 8)";
+        QTest::newRow("no rows") << "[ID] > 600"
+                                 << ""
+                                 << "0" << QList<qint64>{} << "";
+    }
+
+    // The set's rows go and no others; the count is of the rows that were still there, and
+    // the counter of the table goes on from where it was.
+    void delete_rows_of_a_set() {
+        QFETCH(QString, criteria);
+        QFETCH(QString, order);
+        QFETCH(QString, deleted);
+        QFETCH(QList<qint64>, deleted_here);
+        QFETCH(QString, elsewhere);
+
+        const auto base = m_db->open_recordset("ログ");
+        base->set_filter(criteria);
+        base->set_sort(order);
+        const auto set = base->open_recordset();
+        set->record_count();
+        for (const qint64 id : deleted_here) {
+            set->set_bookmark(id);
+            set->delete_current();
+        }
+        if (!elsewhere.isEmpty()) exec_sql(m_path, elsewhere);
+        const QString left_sql =
+            QStringLiteral(
+                "SELECT group_concat(ID) FROM (SELECT ID FROM \"ログ\" WHERE NOT (%1) "
+                "ORDER BY ID)")
+                .arg(deleted);
+        const QString left = query_text(m_path, left_sql);
+        const qint64 count = query_number(
+            m_path, QStringLiteral("SELECT count(*) FROM \"ログ\" WHERE %1").arg(deleted));
+
+        QList<qint64> reported;
+        QCOMPARE(qint64(delete_rows(*set, [&](int64_t done) { reported << done; })), count);
+        QCOMPARE(query_text(m_path, QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM "
+                                                   "\"ログ\" ORDER BY ID)")),
+                 left);
+        QCOMPARE(reported.last(), count);
+        QVERIFY(!m_db->in_transaction());
+
+        const auto after = m_db->open_recordset("ログ");
+        after->add_new();
+        after->update();
+        QCOMPARE(query_number(m_path, "SELECT max(ID) FROM \"ログ\""),
+                 qint64(elsewhere.startsWith("WITH") ? rows + 2 : rows + 1));
+    }
+
+    // In the caller's transaction the deletion is part of its work: rolled back, every row
+    // is back. A table-type set has no rows in a set's sense.
+    void delete_rows_in_a_transaction_and_errors() {
+        const auto set = m_db->open_recordset("ログ");
+        {
+            Transaction transaction(*m_db, OnExit::Rollback);
+            QCOMPARE(delete_rows(*set), int64_t(rows));
+            QCOMPARE(query_number(m_path, "SELECT count(*) FROM \"ログ\""), qint64(rows));
+        }
+        QCOMPARE(query_number(m_path, "SELECT count(*) FROM \"ログ\""), qint64(rows));
+        const auto table = m_db->open_recordset("ログ", RecordsetType::Table);
+        QCOMPARE(error_number_of([&] { delete_rows(*table); }),
+                 error_number::operation_not_supported);
     }
 
     void an_id_list_in_its_order_data() {

@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 #include <algorithm>
+#include <optional>
 
 #include "platform/engine_error.h"
 #include "platform/storage/connection.h"
@@ -12,6 +13,7 @@
 #include "platform/storage/row_positions.h"
 #include "platform/storage/schema.h"
 #include "platform/storage/sql_compiler.h"
+#include "platform/storage/transaction.h"
 #include "platform/value_text.h"
 
 namespace tobrin {
@@ -26,6 +28,9 @@ namespace {
 // Ids read per statement when rows are read by id: enough to make a statement's own cost
 // small beside its rows', few enough that a chunk's texts stay small.
 constexpr int chunk_rows = 256;
+
+// Rows deleted one by one between two reports of the count.
+constexpr int64_t deleted_per_report = 1024;
 
 constexpr size_t no_text = size_t(-1);
 
@@ -68,12 +73,20 @@ RowScan::RowScan(Database& db, const QString& table, const QStringList& fields,
         RowPositions(std::make_shared<std::vector<int64_t>>(std::move(ids))), m_select);
 }
 
-RowScan::RowScan(const Recordset& set, const QStringList& fields) {
+namespace {
+
+storage::Dynaset::RowsInOrder dynaset_rows(const Recordset& set) {
     const auto* dynaset = dynamic_cast<const storage::Dynaset*>(&set);
     if (!dynaset)
         throw EngineError(error_number::operation_not_supported,
                           QStringLiteral("テーブル型のレコードセットは一括して読めません。"));
-    storage::Dynaset::RowsInOrder rows = dynaset->rows_in_order();
+    return dynaset->rows_in_order();
+}
+
+}  // namespace
+
+RowScan::RowScan(const Recordset& set, const QStringList& fields, ScanWrites writes) {
+    storage::Dynaset::RowsInOrder rows = dynaset_rows(set);
     m_connection = std::move(rows.connection);
     m_table = std::move(rows.table);
     select(fields);
@@ -81,6 +94,17 @@ RowScan::RowScan(const Recordset& set, const QStringList& fields) {
         m_listed = std::make_unique<Listed>(std::move(rows.ids), m_select);
     } else if (rows.span->count == 0) {
         m_listed = std::make_unique<Listed>(RowPositions(), m_select);
+    } else if (writes == ScanWrites::HandedRows) {
+        // The span's ids, so that its rows are read by id a chunk at a time.
+        auto ids = std::make_shared<std::vector<int64_t>>();
+        ids->reserve(static_cast<size_t>(rows.span->count));
+        Statement statement(*m_connection,
+                            "SELECT rowid FROM " + m_table->quoted +
+                                (rows.descending ? " WHERE rowid <= ?1 ORDER BY rowid DESC"
+                                                 : " WHERE rowid <= ?1 ORDER BY rowid"));
+        statement.bind(1, rows.span->last);
+        while (statement.step()) ids->push_back(statement.column_int64(0));
+        m_listed = std::make_unique<Listed>(RowPositions(std::move(ids)), m_select);
     } else {
         // The ids the set would read for its span are the rows up to its last id as they
         // stand now: one statement walks them in the set's order.
@@ -216,6 +240,52 @@ bool FieldWriter::write(int64_t row_id, const Value& value) {
     statement.step();
     m_connection->bump_generation();
     return sqlite3_changes(m_connection->db()) > 0;
+}
+
+int64_t delete_rows(const Recordset& set, const std::function<void(int64_t)>& deleted) {
+    storage::Dynaset::RowsInOrder rows = dynaset_rows(set);
+    Connection& c = *rows.connection;
+    const std::string& table = rows.table->quoted;
+    std::optional<Transaction> own;
+    if (sqlite3_get_autocommit(c.db()) != 0) own.emplace(rows.connection, OnExit::Rollback);
+    int64_t count = 0;
+    if (rows.span) {
+        if (rows.span->count > 0) {
+            // The write lock is held: no row comes in between. With none beyond the span's
+            // last id the span is the whole table.
+            int64_t last = 0;
+            {
+                Statement statement(c, "SELECT max(rowid) FROM " + table);
+                if (statement.step()) last = statement.column_int64(0);
+            }
+            const bool whole = last <= rows.span->last;
+            Statement statement(
+                c, whole ? "DELETE FROM " + table : "DELETE FROM " + table + " WHERE rowid <= ?1");
+            if (!whole) statement.bind(1, rows.span->last);
+            statement.step();
+            c.bump_generation();
+            count = sqlite3_changes64(c.db());
+        }
+    } else {
+        // In row id order SQLite walks the table once instead of seeking all over it.
+        std::vector<int64_t> ids;
+        ids.reserve(static_cast<size_t>(rows.ids.live_count()));
+        for (int64_t i = rows.ids.next_live(0); i < rows.ids.size(); i = rows.ids.next_live(i + 1))
+            ids.push_back(rows.ids.id(i));
+        std::sort(ids.begin(), ids.end());
+        const std::string sql = "DELETE FROM " + table + " WHERE rowid = ?1";
+        for (size_t i = 0; i < ids.size(); ++i) {
+            Statement statement(c, sql);
+            statement.bind(1, ids[i]);
+            statement.step();
+            c.bump_generation();
+            count += sqlite3_changes64(c.db());
+            if (deleted && (i + 1) % deleted_per_report == 0) deleted(count);
+        }
+    }
+    if (own) own->commit();
+    if (deleted) deleted(count);
+    return count;
 }
 
 }  // namespace tobrin

@@ -3,9 +3,10 @@
 // holds them, with no record values: every row in row id order (the search marking looks at
 // a million bodies this way), the rows of an id list, or a dynaset's rows in its order (the
 // result list). FieldWriter writes one field of rows chosen by row id without reading them
-// first.
+// first; delete_rows deletes a dynaset's rows without reading them.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,12 @@ class Statement;
 struct TableSchema;
 }  // namespace storage
 
+// Whether the caller writes rows a scan has handed out while the scan goes on. SQLite leaves
+// open what a running statement sees of writes made meanwhile on its own connection, so such
+// a scan reads its rows a chunk at a time, each chunk's statement done before its rows are
+// handed out.
+enum class ScanWrites { None, HandedRows };
+
 class RowScan {
   public:
     // Every row of the table in row id order. 3078 for an unknown table, 3070 for an
@@ -34,7 +41,7 @@ class RowScan {
     // A dynaset's rows from its first to its last, in its order, as move_next would visit
     // them now (rows deleted since it was read are passed over); the set itself does not
     // move. 3251 for a table-type record set.
-    RowScan(const Recordset& set, const QStringList& fields);
+    RowScan(const Recordset& set, const QStringList& fields, ScanWrites writes = ScanWrites::None);
     ~RowScan();
     RowScan(const RowScan&) = delete;
     RowScan& operator=(const RowScan&) = delete;
@@ -86,5 +93,13 @@ class FieldWriter {
     int m_field = 0;
     std::string m_sql;
 };
+
+// Deletes a dynaset's rows, those move_next would visit now, without reading them; the set
+// does not move (it finds them deleted when it visits them). A set that is its whole table
+// empties the table in one statement, as SQLite clears a table without visiting its rows;
+// the rows of other sets go one by one in row id order, `deleted` told the count so far
+// every few hundred rows. Runs in the caller's transaction, or in one of its own that
+// deletes all or nothing. Returns the number of rows deleted. 3251 for a table-type set.
+int64_t delete_rows(const Recordset& set, const std::function<void(int64_t)>& deleted = {});
 
 }  // namespace tobrin
