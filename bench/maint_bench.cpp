@@ -11,6 +11,7 @@
 //                          ORDER BY "投稿日" written to a file (goal ≤ 2.0);
 //   reflow_all_100k_ratio  文字数変更(全ﾃﾞｰﾀ) at the default width over 100,000 bodies ÷ the
 //                          same bodies as one file through tobrin-cli reflow (goal ≤ 1.5).
+// A second argument runs only the figures whose names begin with it (for profiling one).
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -351,18 +352,29 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     try {
         const QString scratch = scratch_folder(argc, argv);
-        const QString messages = generated_log_database(scratch);
-        report_figure("delete_all_1m_s", "shell_delete_1m_s", "delete_all_1m_ratio",
-                      delete_all(messages, scratch));
-        report_figure("date_change_1m_s", "shell_date_update_1m_s", "date_change_1m_ratio",
-                      date_change(messages, scratch));
-        report_figure("dup_check_1m_s", "shell_key_select_1m_s", "dup_check_1m_ratio",
-                      duplicate_check(messages, scratch));
-        LogDatabaseShape shape;
-        shape.messages = reflow_messages;
-        shape.seed = 12;
-        report_figure("reflow_all_100k_s", "cli_reflow_100k_s", "reflow_all_100k_ratio",
-                      reflow_all(generated_log_database(scratch, shape), scratch));
+        const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+        const auto wanted = [&](const char* name) {
+            return QString::fromLatin1(name).startsWith(only);
+        };
+        if (wanted("delete_all") || wanted("date_change") || wanted("dup_check")) {
+            const QString messages = generated_log_database(scratch);
+            if (wanted("delete_all"))
+                report_figure("delete_all_1m_s", "shell_delete_1m_s", "delete_all_1m_ratio",
+                              delete_all(messages, scratch));
+            if (wanted("date_change"))
+                report_figure("date_change_1m_s", "shell_date_update_1m_s", "date_change_1m_ratio",
+                              date_change(messages, scratch));
+            if (wanted("dup_check"))
+                report_figure("dup_check_1m_s", "shell_key_select_1m_s", "dup_check_1m_ratio",
+                              duplicate_check(messages, scratch));
+        }
+        if (wanted("reflow_all")) {
+            LogDatabaseShape shape;
+            shape.messages = reflow_messages;
+            shape.seed = 12;
+            report_figure("reflow_all_100k_s", "cli_reflow_100k_s", "reflow_all_100k_ratio",
+                          reflow_all(generated_log_database(scratch, shape), scratch));
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "maint bench: %s\n", error.what());
         return 1;
