@@ -12,6 +12,8 @@ namespace {
 
 // A piece is a date (a number) when this share of its values reads as one.
 constexpr double kind_share = 0.8;
+// Values looked at per piece: enough to tell the kinds apart.
+constexpr int profiled_values = 100;
 
 enum class Kind { Empty, Number, Date, Text };
 
@@ -24,10 +26,12 @@ struct Profile {
 
 Profile profile(const PieceSamples& piece, const DateContext& dates) {
     Profile p;
+    if (piece.body) return p;  // its role is known
     int dates_read = 0;
     int numbers = 0;
     QSet<QString> distinct;
     for (const QString& s : piece.samples) {
+        if (p.filled == profiled_values) break;
         if (s.isEmpty()) continue;
         ++p.filled;
         distinct.insert(s);

@@ -193,6 +193,8 @@ bool mostly_filled(const std::vector<QString>& texts) {
 }  // namespace
 
 bool reads_as_date(const QString& text, const DateContext& dates) {
+    // Most texts are not dates; one without a digit cannot be.
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) return false;
     QString piece = text;
     DupKeys keys;
     try {

@@ -23,10 +23,11 @@ struct Line {
 
 bool is_blank(QChar c) { return c.unicode() <= 0x20 || c.unicode() == 0x3000; }
 
-std::vector<Line> split_lines(const QString& text) {
+// The lines of the text's first `limit` characters (the line that crosses it included).
+std::vector<Line> split_lines(const QString& text, qsizetype limit) {
     std::vector<Line> lines;
     qsizetype p = 0;
-    while (p < text.size()) {
+    while (p < text.size() && p < limit) {
         qsizetype e = text.indexOf(QLatin1Char('\r'), p);
         if (e < 0) e = text.size();
         lines.push_back({p, e - p, line_label(QStringView(text).mid(p, e - p))});
@@ -169,9 +170,9 @@ bool LayoutItem::has_inline_value() const {
     return !inline_values.empty() && filled * 2 >= static_cast<qsizetype>(inline_values.size());
 }
 
-MessageLayout find_message_layout(const QString& text, int sample_limit) {
+MessageLayout find_message_layout(const QString& text, qsizetype learn_limit, int sample_limit) {
     MessageLayout layout;
-    std::vector<Line> lines = split_lines(text);
+    std::vector<Line> lines = split_lines(text, learn_limit);
     const LabelTable table = number_labels(lines);
     const Grouping g = group_labels(lines, table);
     if (g.opener < 0) {

@@ -25,15 +25,17 @@ struct MessageLayout {
     std::vector<LayoutItem> items;  // in message order; items[0] opens a message
     int body_item = -1;             // the item whose following lines are the body; -1: none
     qsizetype first_message = -1;   // position of the first message's items[0]
-    int messages = 0;               // lines of items[0] from the first message on
+    int messages = 0;               // lines of items[0] learnt from, from the first message on
     QString start_marker;           // "" when none is needed or none could be found
     bool start_marker_needed = false;
     QString heading;  // the first non-blank line before the messages, trimmed
     QString failure;  // why no layout was found; "" when one was
 };
 
-// The layout of `text` (CR LF line ends). At most `sample_limit` messages are sampled for the
-// values.
-MessageLayout find_message_layout(const QString& text, int sample_limit = 400);
+// The layout of `text` (CR LF line ends), learnt from its first `learn_limit` characters (a
+// capture repeats itself; the whole is checked by cutting it). At most `sample_limit` messages
+// are sampled for the values.
+MessageLayout find_message_layout(const QString& text, qsizetype learn_limit = 1 << 17,
+                                  int sample_limit = 120);
 
 }  // namespace tobrin
