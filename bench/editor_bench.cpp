@@ -12,12 +12,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPlainTextEdit>
+#include <QLineEdit>
 #include <stdexcept>
 
 #include "app/app_state.h"
 #include "app/ui/app_fonts.h"
-#include "editor/editor_file.h"
+#include "editor/ui/editor_pane.h"
 #include "editor/ui/editor_window.h"
 #include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_window.h"
@@ -75,7 +75,7 @@ double result_list_open_seconds(const QString& folder, int64_t messages) {
             if (!editor) throw std::runtime_error("no Editor was shown");
             editor->repaint();
             best = std::min(best, timer.nsecsElapsed() / 1e9);
-            const QString text = editor->rich_text_box1()->toPlainText();
+            const QString text = editor->text();
             if (text.count(QStringLiteral("内　容：")) != messages)
                 throw std::runtime_error("the Editor does not show every message");
         }
@@ -92,13 +92,11 @@ double editor_open_seconds(const QString& path) {
     editor->set_prompts(&prompts);
     double best = 1e9;
     for (int i = 0; i < runs; ++i) {
-        editor->rich_text_box1()->clear();
+        editor->rich_text_box1()->clear_text();
         QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
-        const std::optional<QString> text = open_editor_file(prompts, path);
-        if (!text) throw std::runtime_error("the capture cannot be read");
-        editor->rich_text_box1()->setPlainText(*text);
+        if (!editor->open_file(path)) throw std::runtime_error("the capture cannot be read");
         editor->repaint();
         best = std::min(best, timer.nsecsElapsed() / 1e9);
     }

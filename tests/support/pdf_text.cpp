@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <algorithm>
 
 namespace tobrin::test {
 
@@ -109,13 +110,17 @@ QString pdf_text(const QString& path) {
         }
     }
 
-    // Page contents: "/F7 150 Tf" chooses the font, "<0001> Tj" draws glyphs.
+    // Page contents: "/F7 150 Tf" chooses the font, "<0001> Tj" draws glyphs. The pages'
+    // contents are written in page order, so their objects are read by number.
     static const QRegularExpression draw(QStringLiteral("/(F\\d+) [\\d.]+ Tf|<([0-9A-Fa-f]+)> Tj"));
+    QList<int> numbers = objects.keys();
+    std::sort(numbers.begin(), numbers.end());
     QString text;
-    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
-        if (it->stream.isEmpty() || !it->stream.contains(" Tj")) continue;
+    for (const int number : numbers) {
+        const PdfObject& object = objects[number];
+        if (object.stream.isEmpty() || !object.stream.contains(" Tj")) continue;
         QHash<uint, QString> font;
-        for (auto m = draw.globalMatch(QString::fromLatin1(it->stream)); m.hasNext();) {
+        for (auto m = draw.globalMatch(QString::fromLatin1(object.stream)); m.hasNext();) {
             const auto match = m.next();
             if (!match.captured(1).isEmpty()) {
                 font = fonts.value(match.captured(1));

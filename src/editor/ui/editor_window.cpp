@@ -6,12 +6,13 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextDocument>
 
 #include "editor/editor_file.h"
 #include "editor/reflow_prompt.h"
+#include "editor/ui/editor_pane.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/qt_prompts.h"
@@ -34,7 +35,7 @@ QPointer<EditorWindow> the_editor;
 EditorWindow::EditorWindow(AppState& state, QWidget* parent)
     : QMainWindow(parent),
       m_state(state),
-      m_pane(new QPlainTextEdit(this)),
+      m_pane(new EditorPane(this)),
       m_search(new SearchPane(this)),
       m_font_marks(new QActionGroup(this)) {
     setObjectName(QStringLiteral("Editor"));
@@ -42,7 +43,6 @@ EditorWindow::EditorWindow(AppState& state, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     resize(twips_to_pixels(QSize(design_width, design_height), twips_dpi(this)));
 
-    m_pane->setObjectName(QStringLiteral("RichTextBox1"));
     // A plain-text pane lays out only the lines shown: a long result list stays responsive.
     setCentralWidget(m_pane);
     connect(m_pane, &QPlainTextEdit::textChanged, this, [this] { m_changed_flag = -1; });
@@ -53,10 +53,11 @@ EditorWindow::EditorWindow(AppState& state, QWidget* parent)
 
     if (m_state.result_back_color != 0 && m_state.result_text_color != 0)
         set_text_colors(m_pane, m_state.result_text_color, m_state.result_back_color);
-    if (const std::optional<QString> handed = clipboard_text()) m_pane->setPlainText(*handed);
+    // The size first: a font set after a long text would lay it out again.
+    menu_size_click(action(QStringLiteral("menu_mid")), 11);
+    if (const std::optional<QString> handed = clipboard_text()) m_pane->set_file_text(*handed);
     m_state.editor_mode = 0;
     m_changed_flag = 0;
-    menu_size_click(action(QStringLiteral("menu_mid")), 11);
 }
 
 EditorWindow::~EditorWindow() = default;
@@ -109,13 +110,9 @@ void EditorWindow::build_menus() {
 
 QAction* EditorWindow::action(const QString& name) const { return findChild<QAction*>(name); }
 
-QString EditorWindow::text() const {
-    QString text = m_pane->toPlainText();
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return text;
-}
+QString EditorWindow::text() const { return m_pane->file_text(); }
 
-void EditorWindow::set_text(const QString& text) { m_pane->setPlainText(text); }
+void EditorWindow::set_text(const QString& text) { m_pane->set_file_text(text); }
 
 Prompts& EditorWindow::prompts() {
     if (m_prompts) return *m_prompts;
@@ -159,22 +156,26 @@ bool EditorWindow::save_prompt() {
 
 void EditorWindow::menu_new_click() {
     if (!save_prompt()) return;
-    m_pane->clear();
+    m_pane->clear_text();
     m_changed_flag = 0;
 }
 
 void EditorWindow::menu_open_click() {
     if (!save_prompt()) return;
     const QString path = ask_file_name(false);
-    // A cancelled dialog, or a file that cannot be read, leaves the text as it was.
-    if (path.isEmpty()) return;
-    const std::optional<QString> read = open_editor_file(prompts(), path);
-    if (!read) return;
+    // A cancelled dialog leaves the text as it was.
+    if (!path.isEmpty()) open_file(path);
+}
+
+bool EditorWindow::open_file(const QString& path) {
+    std::optional<QString> read = open_editor_file(prompts(), path);
+    if (!read) return false;
     {
         WaitCursor wait;
-        m_pane->setPlainText(*read);
+        m_pane->set_file_text(std::move(*read));
     }
     m_changed_flag = 0;
+    return true;
 }
 
 void EditorWindow::menu_save_click() { save(); }
@@ -207,7 +208,12 @@ void EditorWindow::menu_print_click() {
 
 bool EditorWindow::print_text(QPrinter& printer) {
     WaitCursor wait;
-    m_pane->print(&printer);
+    // One block per line: pages break between lines, where a block of several lines would
+    // be drawn in part on both pages it spans.
+    QTextDocument pages;
+    pages.setDefaultFont(m_pane->font());
+    pages.setPlainText(text());
+    pages.print(&printer);
     return printer.printerState() != QPrinter::Error;
 }
 

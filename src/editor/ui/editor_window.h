@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "app/app_state.h"
+#include "editor/ui/editor_pane.h"
 #include "platform/prompts.h"
 
 class QAction;
 class QActionGroup;
-class QPlainTextEdit;
 class QPrinter;
 
 namespace tobrin {
@@ -26,7 +26,7 @@ class EditorWindow : public QMainWindow {
     explicit EditorWindow(AppState& state, QWidget* parent = nullptr);
     ~EditorWindow() override;
 
-    QPlainTextEdit* rich_text_box1() const { return m_pane; }
+    EditorPane* rich_text_box1() const { return m_pane; }
     SearchPane* kensaku() const { return m_search; }
     // An item of the menus by its design name ("menu_save"); null when there is none.
     QAction* action(const QString& name) const;
@@ -45,6 +45,10 @@ class EditorWindow : public QMainWindow {
 
     // Becoming active: with editor_mode set, takes the clipboard's text and clears it.
     void activate();
+
+    // Shows the file at path (CR LF line ends) as not changed; false, the text kept, when it
+    // cannot be read (a message named it).
+    bool open_file(const QString& path);
 
     // The menu commands.
     void menu_new_click();
@@ -74,7 +78,7 @@ class EditorWindow : public QMainWindow {
     QString ask_file_name(bool accept_save);
 
     AppState& m_state;
-    QPlainTextEdit* m_pane;
+    EditorPane* m_pane;
     SearchPane* m_search;
     QActionGroup* m_font_marks;
     int m_changed_flag = 0;

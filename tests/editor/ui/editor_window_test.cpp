@@ -1,6 +1,8 @@
 // The Editor window driven through its menus and dialogs: opening code page 932 and UTF-8
 // files, saving (bytes checked, the UTF-8 question), a file that cannot be read, the text
-// handed over twice and the closing question, the rewrap, the search pane and printing.
+// handed over twice and the closing question, the rewrap, the search pane and printing; and
+// a text long enough that its lines are held several to a block, edited, moved through,
+// clicked, searched and printed line by line.
 #include "editor/ui/editor_window.h"
 
 #include <QApplication>
@@ -13,12 +15,14 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QtTest>
 
 #include "app/app_state.h"
 #include "editor/editor_file.h"
 #include "editor/reflow.h"
 #include "editor/reflow_prompt.h"
+#include "editor/ui/editor_pane.h"
 #include "platform/cp932.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/search_pane.h"
@@ -47,6 +51,33 @@ void choose_file(const QString& path) {
 
 void cancel_dialog() {
     answer_next_modal<QDialog>([](QDialog* dialog) { dialog->reject(); });
+}
+
+// Numbered lines of varied lengths, an empty one now and then, joined by CR LF: enough for
+// the pane to hold them in several blocks.
+QString long_text(int lines) {
+    QStringList all;
+    for (int i = 0; i < lines; ++i)
+        all << (i % 50 == 49 ? QString()
+                             : QStringLiteral("%1 行%2")
+                                   .arg(i, 4, 10, QLatin1Char('0'))
+                                   .arg(QString(i % 7 * 3, QChar(u'あ'))));
+    return all.join(QStringLiteral("\r\n"));
+}
+
+// The pane's position of a column of a line of a text with CR LF line ends (a line end is
+// one position in the pane).
+int pane_position(const QString& text, int line, int column) {
+    const QString lf = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    qsizetype at = 0;
+    for (int i = 0; i < line; ++i) at = lf.indexOf(QLatin1Char('\n'), at) + 1;
+    return int(at) + column;
+}
+
+// True when the line does not open a block: the test then sees lines joined in a block.
+bool inside_block(const QPlainTextEdit* pane, const QString& text, int line) {
+    const int at = pane_position(text, line, 0);
+    return pane->document()->findBlock(at).position() != at;
 }
 
 }  // namespace
@@ -260,6 +291,187 @@ class EditorWindowTest : public QObject {
         QVERIFY2(pdf_text(pdf).startsWith(QStringLiteral("検索結果一覧second")),
                  qPrintable(pdf_text(pdf)));
         QVERIFY(prompts.texts().isEmpty());
+    }
+
+    void file_round_trip_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<bool>("grouped");
+        const QString lines = long_text(1000);
+        QTest::newRow("code page 932, lines in blocks")
+            << to_cp932(lines + QStringLiteral("\r\n")) << false << true;
+        QTest::newRow("UTF-8 with no-break spaces and Hangul")
+            << (lines + QStringLiteral("\r\n한글\u00A0end")).toUtf8() << true << true;
+        QTest::newRow("UTF-8 with line separators of its own")
+            << (lines + QStringLiteral("\r\none\u2028two")).toUtf8() << true << false;
+    }
+
+    // A file opened and saved unchanged is written back byte for byte, however its lines
+    // are held in the pane.
+    void file_round_trip() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, utf8);
+        QFETCH(bool, grouped);
+        EditorWindow* editor = show_text(QString());
+        write_file(file("in.txt"), bytes);
+        choose_file(file("in.txt"));
+        trigger(editor, "menu_open");
+        QCOMPARE(editor->changed_flag(), 0);
+        QCOMPARE(editor->rich_text_box1()->grouped(), grouped);
+        if (grouped) QVERIFY(editor->rich_text_box1()->document()->blockCount() < 1000);
+        if (utf8) prompts.box_answers.enqueue(box_answer::yes);
+        const QString out = file(QStringLiteral("out %1.txt").arg(QTest::currentDataTag()));
+        choose_file(out);
+        trigger(editor, "menu_save");
+        QCOMPARE(prompts.texts().size(), utf8 ? 1 : 0);
+        QCOMPARE(file_bytes(out), bytes);
+    }
+
+    void typed_line_separator_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("lines joined in blocks") << QStringLiteral("ab\r\ncd");
+        QTest::newRow("a text with a line separator of its own")
+            << QStringLiteral("a\u2028b\r\ncd");
+    }
+
+    // Shift+Enter and a pasted line separator end a line as they show: the text read back has
+    // CR LF there, and a line separator the text came with stays one.
+    void typed_line_separator() {
+        QFETCH(QString, text);
+        EditorWindow* editor = show_text(text);
+        QPlainTextEdit* pane = editor->rich_text_box1();
+        QTextCursor caret = pane->textCursor();
+        caret.setPosition(pane_position(text, 1, 1));
+        pane->setTextCursor(caret);
+        QTest::keyClick(pane, Qt::Key_Return, Qt::ShiftModifier);
+        set_clipboard_text(QStringLiteral("x\u2028y"));
+        QTest::keySequence(pane, QKeySequence::Paste);
+        QString expected = text;
+        expected.replace(QStringLiteral("cd"), QStringLiteral("c\r\nx\r\nyd"));
+        QCOMPARE(editor->text(), expected);
+        QCOMPARE(editor->changed_flag(), -1);
+    }
+
+    // A selection across lines of several blocks deleted, undone and redone.
+    void undo_redo_across_blocks() {
+        const QString text = long_text(1000);
+        EditorWindow* editor = show_text(text);
+        QPlainTextEdit* pane = editor->rich_text_box1();
+        QVERIFY(inside_block(pane, text, 10));
+        QTextCursor selection = pane->textCursor();
+        selection.setPosition(pane_position(text, 10, 2));
+        selection.setPosition(pane_position(text, 700, 3), QTextCursor::KeepAnchor);
+        pane->setTextCursor(selection);
+        QTest::keyClick(pane, Qt::Key_Delete);
+        const auto crlf_at = [&](int line, int column) {
+            qsizetype at = 0;
+            for (int i = 0; i < line; ++i) at = text.indexOf(QStringLiteral("\r\n"), at) + 2;
+            return at + column;
+        };
+        const QString deleted = text.left(crlf_at(10, 2)) + text.mid(crlf_at(700, 3));
+        QCOMPARE(editor->text(), deleted);
+        QTest::keySequence(pane, QKeySequence::Undo);
+        QCOMPARE(editor->text(), text);
+        QTest::keySequence(pane, QKeySequence::Redo);
+        QCOMPARE(editor->text(), deleted);
+    }
+
+    // Up, Down, Home and End move by the lines of a block as by lines of their own.
+    void keys_move_by_lines() {
+        const QString text = long_text(1000);
+        EditorWindow* editor = show_text(text);
+        QPlainTextEdit* pane = editor->rich_text_box1();
+        const int line = 501;
+        QVERIFY(inside_block(pane, text, line));
+        QTextCursor caret = pane->textCursor();
+        caret.setPosition(pane_position(text, line, 2));
+        pane->setTextCursor(caret);
+        QTest::keyClick(pane, Qt::Key_Down);
+        QCOMPARE(pane->textCursor().position(), pane_position(text, line + 1, 2));
+        QTest::keyClick(pane, Qt::Key_Up);
+        QTest::keyClick(pane, Qt::Key_Up);
+        QCOMPARE(pane->textCursor().position(), pane_position(text, line - 1, 2));
+        QTest::keyClick(pane, Qt::Key_End);
+        QCOMPARE(pane->textCursor().position(), pane_position(text, line, 0) - 1);
+        QTest::keyClick(pane, Qt::Key_Home);
+        QCOMPARE(pane->textCursor().position(), pane_position(text, line - 1, 0));
+    }
+
+    // A triple click selects the line clicked with its line end; dragging on extends the
+    // selection by whole lines.
+    void triple_click_selects_line() {
+        const QString text = long_text(1000);
+        EditorWindow* editor = show_text(text);
+        QPlainTextEdit* pane = editor->rich_text_box1();
+        const int line = 301;
+        QVERIFY(inside_block(pane, text, line));
+        QTextCursor caret = pane->textCursor();
+        caret.setPosition(pane_position(text, line, 1));
+        pane->setTextCursor(caret);
+        pane->centerCursor();
+        const QPoint at = pane->cursorRect(caret).center();
+        caret.setPosition(pane_position(text, line + 2, 1));
+        const QPoint below = pane->cursorRect(caret).center();
+        QWidget* viewport = pane->viewport();
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        QCOMPARE(pane->textCursor().selectionStart(), pane_position(text, line, 0));
+        QCOMPARE(pane->textCursor().selectionEnd(), pane_position(text, line + 1, 0));
+        QTest::mouseMove(viewport, below);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
+        QCOMPARE(pane->textCursor().selectionStart(), pane_position(text, line, 0));
+        QCOMPARE(pane->textCursor().selectionEnd(), pane_position(text, line + 3, 0));
+    }
+
+    // 先頭を検索 and 次を検索 find lines inside blocks and select the word found.
+    void search_pane_finds_inside_blocks() {
+        QString text = long_text(1000);
+        const int first = pane_position(text, 333, 4);
+        const int second = pane_position(text, 777, 4);
+        text.replace(QStringLiteral("0333 "), QStringLiteral("0333needle "));
+        text.replace(QStringLiteral("0777 "), QStringLiteral("0777needle "));
+        EditorWindow* editor = show_text(text);
+        QPlainTextEdit* pane = editor->rich_text_box1();
+        QVERIFY(inside_block(pane, text, 333));
+        QVERIFY(inside_block(pane, text, 777));
+        trigger(editor, "menu_serch");
+        editor->kensaku()->textken()->setText(QStringLiteral("needle"));
+        QTest::mouseClick(editor->kensaku()->findChild<QPushButton*>("Commandken(2)"),
+                          Qt::LeftButton);
+        QCOMPARE(pane->textCursor().selectionStart(), first);
+        QCOMPARE(pane->textCursor().selectedText(), QStringLiteral("needle"));
+        QTest::mouseClick(editor->kensaku()->findChild<QPushButton*>("Commandken(1)"),
+                          Qt::LeftButton);
+        QCOMPARE(pane->textCursor().selectionStart(), second + 6);
+        QCOMPARE(pane->textCursor().selectedText(), QStringLiteral("needle"));
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
+    // Every line of a text of several blocks and pages is printed, in order.
+    void prints_every_line() {
+        const QString text = long_text(200);
+        EditorWindow* editor = show_text(text);
+        QVERIFY(inside_block(editor->rich_text_box1(), text, 100));
+        const QString pdf = file("long.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QVERIFY(editor->print_text(printer));
+        // A space may come out as a tab or not at all: blanks are not compared.
+        const auto drawn = [](QString text) {
+            return text.remove(QStringLiteral("\r\n"))
+                .remove(QLatin1Char(' '))
+                .remove(QLatin1Char('\t'));
+        };
+        const QString printed = drawn(pdf_text(pdf));
+        qsizetype from = 0;
+        for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+            const qsizetype at = printed.indexOf(drawn(line), from);
+            QVERIFY2(at >= 0, qPrintable(line));
+            from = at + drawn(line).size();
+        }
+        // Beside the lines only the page numbers, one digit each: no line drawn twice.
+        QVERIFY2(printed.size() - drawn(text).size() < 10, qPrintable(printed));
     }
 
     // The size entries: one mark at a time; 大 after 少 is size 14.
