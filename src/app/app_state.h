@@ -17,8 +17,8 @@ struct AppState {
     QString base_date;          // reference date of log creation's year correction; "" = unset
     int editor_mode = 0;        // 1 = the Editor takes the clipboard text when next active
     QString returned_clipboard_text;  // sample text the format editor hands back to the clipboard
-    int32_t result_back_color = 0;    // result list background, 0x00BBGGRR (from colors[2])
-    int32_t result_text_color = 0;    // result list text colour, 0x00BBGGRR (from colors[7])
+    int32_t result_back_color = 0;    // result list background, 0x00BBGGRR
+    int32_t result_text_color = 0;    // result list text colour, 0x00BBGGRR
     int font_large = 0;               // font size "large"; 0 until copied from the options
     int font_mid = 0;                 // font size "middle"; 0 until copied from the options
     int font_small = 0;               // font size "small"; 0 until copied from the options

@@ -24,6 +24,15 @@ struct ColorOption {
     friend bool operator==(const ColorOption&, const ColorOption&) = default;
 };
 
+// The screen areas coloured from the options record: entry `area` of colors is the area's
+// background, entry `area + color_area_count` its text colour.
+enum class ColorArea : int {
+    search = 0,  // "検索部分": input boxes of the search dialog and of the format editor
+    data = 1,    // "データ部分": the Log window's record view and data sheet, the sample pane
+    result = 2,  // "検索結果": the Editor showing a result list
+};
+constexpr int color_area_count = 5;  // rows of the options dialog's colour tab
+
 constexpr int option_item_count = 11;
 constexpr int option_color_count = 21;
 constexpr int option_num_count = 11;
@@ -44,6 +53,11 @@ struct OptionRec {
     std::array<ColorOption, option_color_count> colors;
     std::array<int16_t, option_num_count> nums{};
     friend bool operator==(const OptionRec&, const OptionRec&) = default;
+
+    int32_t back_color(ColorArea area) const { return colors[static_cast<int>(area)].color; }
+    int32_t text_color(ColorArea area) const {
+        return colors[static_cast<int>(area) + color_area_count].color;
+    }
 };
 
 // initialised = 1, then items_defaults, colors_defaults and nums_defaults in this order.

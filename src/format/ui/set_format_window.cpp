@@ -355,12 +355,13 @@ void SetFormatWindow::load() {
 
 void SetFormatWindow::apply_colors() {
     const OptionRec& options = m_log.state().option_rec;
-    const int32_t back = options.colors[0].color;
-    const int32_t text = options.colors[5].color;
+    const int32_t back = options.back_color(ColorArea::search);
+    const int32_t text = options.text_color(ColorArea::search);
     for (QLineEdit* box : m_text1) set_text_colors(box, text, back);
     for (QLabel* picker : m_label3) set_label_colors(picker, text, back);
     set_text_colors(m_count_text, text, back);
-    set_text_colors(m_rich_text_box1, options.colors[6].color, options.colors[1].color);
+    set_text_colors(m_rich_text_box1, options.text_color(ColorArea::data),
+                    options.back_color(ColorArea::data));
 }
 
 void SetFormatWindow::fit_size() {

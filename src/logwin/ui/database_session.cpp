@@ -197,12 +197,12 @@ void LogWindow::apply_view_options() {
         m_window_state.set_tree_built(true);
     }
     const OptionRec& options = m_state.option_rec;
-    const int32_t text = options.colors[6].color;
-    const int32_t back = options.colors[1].color;
+    const int32_t text = options.text_color(ColorArea::data);
+    const int32_t back = options.back_color(ColorArea::data);
     m_record_view->apply_colors(text, back);
     set_text_colors(m_data_sheet->dbgrid1(), text, back);
-    m_state.result_back_color = options.colors[2].color;
-    m_state.result_text_color = options.colors[7].color;
+    m_state.result_back_color = options.back_color(ColorArea::result);
+    m_state.result_text_color = options.text_color(ColorArea::result);
     m_state.font_large = options.nums[option_num::font_large];
     m_state.font_mid = options.nums[option_num::font_mid];
     m_state.font_small = options.nums[option_num::font_small];

@@ -236,10 +236,10 @@ void OptionsetDialog::show_item_options() {
 }
 
 void OptionsetDialog::show_color_options() {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < color_area_count; ++i) {
         m_label4[i]->setText(m_options.colors[i].area_name);
         set_swatch(i, m_options.colors[i].color);
-        set_swatch(i + 5, m_options.colors[i + 5].color);
+        set_swatch(i + color_area_count, m_options.colors[i + color_area_count].color);
     }
 }
 
@@ -357,10 +357,10 @@ void OptionsetDialog::store() {
         item.disp_order = *whole_number_16(m_text3[i]->text());
     }
     m_options.items[7].disp_name = m_text2[7]->text();
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < color_area_count; ++i) {
         m_options.colors[i].area_name = m_label4[i]->text();
         m_options.colors[i].color = m_swatch_colors[i];
-        m_options.colors[i + 5].color = m_swatch_colors[i + 5];
+        m_options.colors[i + color_area_count].color = m_swatch_colors[i + color_area_count];
     }
     for (int i = 0; i < 2; ++i) m_options.nums[i] = *whole_number_16(m_text4[i]->text());
     bound_option_nums(m_options);

@@ -45,9 +45,10 @@ KensakuFrm::KensakuFrm(AppState& state, const QStringList& board_names,
     build();
     m_state.search_command = search_command::none;
     const OptionRec& options = m_state.option_rec;
-    set_text_colors(m_combo1, options.colors[5].color, options.colors[0].color);
-    for (QLineEdit* box : m_text1)
-        set_text_colors(box, options.colors[5].color, options.colors[0].color);
+    const int32_t text = options.text_color(ColorArea::search);
+    const int32_t back = options.back_color(ColorArea::search);
+    set_text_colors(m_combo1, text, back);
+    for (QLineEdit* box : m_text1) set_text_colors(box, text, back);
     // Copied once: the list is not refreshed while the dialog stays open.
     m_combo1->addItems(board_names);
     m_combo1->setCurrentIndex(-1);
