@@ -7,14 +7,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 #include <QFile>
 #include <QSaveFile>
 
 #include "platform/cp932.h"
+#include "platform/memory_advice.h"
 
 namespace tobrin {
 
@@ -207,15 +205,9 @@ class TextBuilder {
   public:
     TextBuilder(LineEnds ends, qsizetype expected_units) : m_crlf(ends == LineEnds::CrLf) {
         m_text.resize(expected_units);
-#if defined(MADV_HUGEPAGE)
         // A text of tens of megabytes is written once from start to end: in pages of 2 MB
         // the system provides it with a few dozen faults instead of tens of thousands.
-        constexpr uintptr_t huge = 2 << 20;
-        const auto begin = reinterpret_cast<uintptr_t>(m_text.data());
-        const uintptr_t first = (begin + huge - 1) & ~(huge - 1);
-        const uintptr_t last = (begin + expected_units * sizeof(char16_t)) & ~(huge - 1);
-        if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#endif
+        advise_huge_pages(m_text.data(), size_t(expected_units) * sizeof(char16_t));
     }
 
     // Runs decode(sink) with room for `room` more characters; returns what decode returns.

@@ -1,5 +1,6 @@
 #include "search/result_list.h"
 
+#include "platform/memory_advice.h"
 #include "platform/progress.h"
 #include "platform/storage/recordset.h"
 #include "platform/storage/row_scan.h"
@@ -12,6 +13,19 @@ constexpr int listed_item_count = 7;  // items 0..6 name fields; item 7 holds th
 constexpr int separator_item = 7;
 
 const QString crlf = QStringLiteral("\r\n");
+
+// Rows after which the size of the whole list is foreseen from what they took.
+constexpr int64_t sampled_rows = 64;
+
+// Room for the whole list, foreseen from the rows written so far with a margin, taken once:
+// a list of tens of megabytes grown step by step faults in fresh pages thousands of times.
+void reserve_for_rows(QString& text, qsizetype header, int64_t written, int64_t total) {
+    const double per_row = double(text.size() - header) / double(written);
+    const qsizetype foreseen = header + qsizetype(per_row * double(total) * 1.1) + 64;
+    if (foreseen <= text.capacity()) return;
+    text.reserve(foreseen);
+    advise_huge_pages(text.data(), size_t(text.capacity()) * sizeof(QChar));
+}
 
 bool has_field(const std::vector<FieldInfo>& fields, const QString& name) {
     for (const FieldInfo& field : fields)
@@ -88,11 +102,15 @@ QString result_list_text(const Recordset& set, const OptionRec& options, Progres
     const ResultListWriter writer(options, set.fields());
     RowScan rows(set, writer.fields());
     QString text = result_list_header();
+    const int64_t total = set.record_count();
     int64_t position = 0;
     while (rows.next()) {
         // The position counted from 1, so the panel reaches its total at the last record.
-        if (progress) progress->dsp_ProgressBar(++position, 0);
+        ++position;
+        if (progress) progress->dsp_ProgressBar(position, 0);
         writer.append_block(text, rows);
+        if (position == sampled_rows && total > sampled_rows)
+            reserve_for_rows(text, result_list_header().size(), position, total);
         if (progress && progress->stop_flag()) {
             progress->clear_stop_flag();
             break;
