@@ -1,10 +1,9 @@
 #include "db/log_session.h"
 
-#include <QFile>
-
 #include "db/log_schema.h"
 #include "platform/engine_error.h"
 #include "platform/prompts.h"
+#include "platform/storage/database_file.h"
 #include "platform/storage/transaction.h"
 #include "platform/text_compare.h"
 
@@ -20,22 +19,13 @@ bool has_field(const std::vector<FieldInfo>& fields, const QString& name) {
     return false;
 }
 
-// A database of the old format begins with 00 01 00 00 and "Standard Jet DB".
-bool is_old_format_file(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = file.read(19);
-    return head.size() == 19 && head.startsWith(QByteArray("\x00\x01\x00\x00", 4)) &&
-           head.mid(4) == QByteArray("Standard Jet DB");
-}
-
 OpenResult failure(const EngineError& error, const QString& path) {
     OpenResult result;
     result.outcome = OpenOutcome::CannotOpen;
     result.error_number = error.number();
     result.error_description = error.description();
     if (error.number() == error_number::locked ||
-        (error.number() == error_number::not_a_database && is_old_format_file(path)))
+        (error.number() == error_number::not_a_database && storage::is_old_format_file(path)))
         result.reason = error.description();
     return result;
 }

@@ -22,7 +22,18 @@ EngineError not_a_database(const QString& path, const QString& why) {
                        QStringLiteral("%1 (%2)").arg(why, QDir::toNativeSeparators(path)));
 }
 
+// 00 01 00 00, then "Standard Jet DB".
+bool has_old_format_head(const QByteArray& head) {
+    return head.size() >= 4 + 15 && head.startsWith(QByteArray("\x00\x01\x00\x00", 4)) &&
+           head.mid(4, 15) == old_format_magic;
+}
+
 }  // namespace
+
+bool is_old_format_file(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && has_old_format_head(file.read(19));
+}
 
 void check_database_file(const QString& path) {
     const QFileInfo info(path);
@@ -41,8 +52,7 @@ void check_database_file(const QString& path) {
     if (head.isEmpty())
         throw not_a_database(path,
                              QStringLiteral("ファイルが空です。データベースではありません。"));
-    if (head.size() >= 4 + 15 && head.startsWith(QByteArray("\x00\x01\x00\x00", 4)) &&
-        head.mid(4, 15) == old_format_magic)
+    if (has_old_format_head(head))
         throw not_a_database(
             path, QStringLiteral("古い形式のデータベース ファイルです。この形式は開けません。"));
     if (head.size() < 16 || !head.startsWith(QByteArray(sqlite_magic, sizeof sqlite_magic)))

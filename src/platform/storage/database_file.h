@@ -14,6 +14,9 @@ inline constexpr int default_busy_timeout_ms = 5000;
 // an old-format database (described in words) or anything else but a SQLite database.
 void check_database_file(const QString& path);
 
+// True when the file begins as a database of the old Jet format does.
+bool is_old_format_file(const QString& path);
+
 // Every connection of the engine is opened by this one and set up alike: extended
 // result codes, the busy timeout, the text comparison, secure delete. It does not write to
 // the file.
