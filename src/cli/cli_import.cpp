@@ -1,20 +1,15 @@
 // tobrin-cli import: log creation over files, standard input or the transfer folder, with
 // the same logic as the window's commands.
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <csignal>
-#include <cstdio>
 
 #include "cli/cli_command.h"
 #include "cli/error_stream_prompts.h"
+#include "cli/terminal_progress.h"
 #include "db/log_schema.h"
 #include "logmake/log_creation_commands.h"
 #include "platform/engine_error.h"
-#include "platform/progress.h"
-#include "platform/progress_steps.h"
 #include "platform/prompts.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
@@ -31,58 +26,6 @@ const char* const usage_text =
     "フォルダの連続処理\n"
     "  (--propose: "
     "どのフォーマットも識別しないテキストには、得点の高い提案の書式を追加して使います)";
-
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void on_interrupt(int) {
-    interrupted = 1;
-    std::signal(SIGINT, SIG_DFL);  // a second Ctrl+C ends the program at once
-}
-
-// The panel as one line on a terminal's standard error; Ctrl+C is the STOP button.
-class TerminalProgress : public Progress {
-  public:
-    TerminalProgress() : m_terminal(isatty(fileno(stderr)) != 0) {}
-
-    void set_subject(const QString& subject) { m_subject = subject; }
-
-    void dsp_ProgressBar(int64_t code, int64_t value) override {
-        if (code == progress_code::open) {
-            m_steps.open(value);
-            draw();
-        } else if (code == progress_code::complete) {
-            m_steps.complete();
-            draw();
-        } else if (code == progress_code::close) {
-            m_steps.close();
-            if (m_terminal) std::fputs("\r\033[K", stderr);
-        } else if (code > 0 && m_steps.position(code)) {
-            draw();
-        }
-    }
-    void process_events() override {}
-    bool stop_flag() const override { return interrupted != 0; }
-    void clear_stop_flag() override { interrupted = 0; }
-    void set_stop_flag() override { interrupted = 1; }
-    void set_caption(const QString&) override {}
-
-  private:
-    void draw() {
-        if (!m_terminal) return;
-        const int64_t total = m_steps.bar_maximum();
-        const int64_t percent = total > 0 ? m_steps.bar_value() * 100 / total : 0;
-        const QString line = QStringLiteral("\r\033[K%1  %2%  %3")
-                                 .arg(m_subject)
-                                 .arg(percent, 3)
-                                 .arg(m_steps.label());
-        std::fputs(line.toUtf8().constData(), stderr);
-        std::fflush(stderr);
-    }
-
-    bool m_terminal;
-    ProgressSteps m_steps;
-    QString m_subject;
-};
 
 struct ImportArguments {
     QString database;
@@ -163,7 +106,7 @@ int run_import(const QStringList& args) {
             db->open_recordset(log_schema::name_table(), RecordsetType::Dynaset);
         db->use_rollback_journal();
         LogCreationContext context{*db, *format_rs, *name_rs, prompts, progress, today};
-        std::signal(SIGINT, on_interrupt);
+        stop_on_interrupt();
 
         // A text that no format recognises gets a proposed format first, when asked for.
         const auto propose_for = [&](const QString& name, const QString& text) {
@@ -206,10 +149,10 @@ int run_import(const QStringList& args) {
                 if (result.outcome == MakeLogOutcome::Stopped) break;
             }
         }
-        std::signal(SIGINT, SIG_DFL);
+        end_on_interrupt();
         return all_ok ? exit_ok : exit_failed;
     } catch (const EngineError& e) {
-        std::signal(SIGINT, SIG_DFL);
+        end_on_interrupt();
         print_error(QStringLiteral("エラー %1: %2: %3")
                         .arg(e.number())
                         .arg(e.description(), QDir::toNativeSeparators(parsed->database)));

@@ -64,6 +64,7 @@ class Database {
     friend class Transaction;
     friend class RowScan;
     friend class FieldWriter;
+    friend class RowInsert;
     const std::shared_ptr<storage::Connection>& shared_connection() const;
 
     struct State;
