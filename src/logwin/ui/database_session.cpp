@@ -12,6 +12,7 @@
 #include "app/ui/mdi_host.h"
 #include "db/database_caption.h"
 #include "db/log_session.h"
+#include "jet/mdb_jet_reader.h"
 #include "logwin/database_opening.h"
 #include "logwin/history_click.h"
 #include "logwin/ui/data_sheet.h"
@@ -19,6 +20,7 @@
 #include "logwin/ui/history_menu.h"
 #include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_window.h"
+#include "logwin/ui/progress_panel.h"
 #include "logwin/ui/record_view.h"
 #include "platform/engine_error.h"
 #include "platform/storage/recordset.h"
@@ -76,6 +78,15 @@ void LogWindow::open_at_start() {
 }
 
 int LogWindow::open_database(QString& path) {
+    const JetOpener& opener = m_jet_opener ? m_jet_opener : JetOpener(jet::open_jet_file);
+    switch (offer_old_format_conversion(path, m_prompts, *m_progress_panel, opener)) {
+        case OldFormatOutcome::Declined:
+        case OldFormatOutcome::Failed:
+            return 1;
+        case OldFormatOutcome::NotOldFormat:
+        case OldFormatOutcome::Converted:
+            break;
+    }
     const int failed = open_log_database(m_session, path, m_prompts);
     if (failed == 0) {
         DataControl& data = data1();

@@ -14,6 +14,7 @@
 #include "db/log_session.h"
 #include "logwin/database_opening.h"
 #include "logwin/log_window_state.h"
+#include "logwin/old_format_opening.h"
 #include "logwin/ui/window_prompts.h"
 
 namespace tobrin {
@@ -88,10 +89,14 @@ class LogWindow : public QWidget, public MdiChild {
     // Message and input boxes of the window (real dialogs unless a test sets its own).
     Prompts& prompts() { return m_prompts; }
     void set_prompts(Prompts* prompts) { m_prompts.set_target(prompts); }
+    // How a file of the old Jet format is read when the user has it converted (the
+    // library's reader unless a test sets its own).
+    void set_jet_opener(JetOpener opener) { m_jet_opener = std::move(opener); }
 
     // Opens path (the caller's history slot, emptied when the file is not a log database)
     // after the caller closed what was open: binds Data1, resets the sort to ID and sets
-    // the main window's caption. Returns failed: 0 on success, 1 on failure.
+    // the main window's caption. A file of the old Jet format is converted first when the
+    // user wants it. Returns failed: 0 on success, 1 on failure.
     int open_database(QString& path);
     // Opens a database the user chose (tree, open panel, new database): the extension
     // check, creation from the template when missing, the history, then Activate.
@@ -142,6 +147,7 @@ class LogWindow : public QWidget, public MdiChild {
     LogWindowState m_window_state;
     WindowPrompts m_prompts;
     LogSession m_session;
+    JetOpener m_jet_opener;
     LogMenus* m_menus;
     LogToolbar* m_toolbar;
     RecordView* m_record_view;
