@@ -16,13 +16,13 @@
 #include <stdexcept>
 
 #include "logmake/log_creation_commands.h"
-#include "platform/progress.h"
-#include "platform/prompts.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
 #include "platform/text_file.h"
 #include "support/bench_util.h"
 #include "support/capture_generator.h"
+#include "support/quiet_progress.h"
+#include "support/reference_insert.h"
 
 extern char** environ;
 
@@ -102,25 +102,6 @@ ChildRun run_cli(const QStringList& args, const QString& output_path) {
     return run;
 }
 
-// The panel and the message boxes of an unattended run.
-class QuietProgress : public Progress {
-  public:
-    void dsp_ProgressBar(int64_t, int64_t) override {}
-    void process_events() override {}
-    bool stop_flag() const override { return false; }
-    void clear_stop_flag() override {}
-    void set_stop_flag() override {}
-    void set_caption(const QString&) override {}
-};
-class QuietPrompts : public Prompts {
-  public:
-    int message_box(const QString& text, int, const QString&) override {
-        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-        return box_answer::ok;
-    }
-    QString input_box(const QString&, const QString&, const QString&) override { return {}; }
-};
-
 // ＬＯＧ作成 in this process over the text already in memory (as the clipboard's text is):
 // the time of the log creation alone, without reading and decoding a file.
 Timing log_create_in_process(const QString& path, const QString& text, int32_t* stored,
@@ -169,41 +150,13 @@ int64_t add_capture_format(const QString& path) {
     return rs->last_modified();
 }
 
-void check(int code, sqlite3* db) {
-    if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
-
 // The reference: the parsed rows inserted with one prepared statement in one transaction.
 Timing reference_insert(const QString& path, const std::vector<CaptureRow>& rows, int64_t board) {
-    sqlite3* db = nullptr;
-    check(sqlite3_open(path.toUtf8().constData(), &db), db);
-    check(sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), db);
+    ReferenceInsert reference(path);
     Timing timing;
     const double cpu_start = own_cpu_seconds();
-    timing.wall = time_seconds([&] {
-        check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-        sqlite3_stmt* insert = nullptr;
-        check(sqlite3_prepare_v2(db,
-                                 "INSERT INTO \"ログ\" (\"BBS\", \"番号\", \"題名\", \"投稿者\", "
-                                 "\"フロム\", \"投稿日\", \"内容\") VALUES (?, ?, ?, ?, ?, ?, ?)",
-                                 -1, &insert, nullptr),
-              db);
-        for (const CaptureRow& row : rows) {
-            sqlite3_bind_int64(insert, 1, board);
-            const QString* texts[] = {&row.number, &row.subject, &row.poster,
-                                      &row.from,   &row.date,    &row.body};
-            for (int i = 0; i < 6; ++i)
-                sqlite3_bind_text16(insert, i + 2, texts[i]->utf16(),
-                                    static_cast<int>(texts[i]->size() * 2), SQLITE_TRANSIENT);
-            check(sqlite3_step(insert), db);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-    });
+    timing.wall = time_seconds([&] { reference.insert(rows, board); });
     timing.cpu = own_cpu_seconds() - cpu_start;
-    sqlite3_close(db);
     return timing;
 }
 

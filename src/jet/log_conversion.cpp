@@ -46,23 +46,20 @@ QStringList missing_columns(const std::vector<JetColumn>& columns, const QString
     return missing;
 }
 
+// A stored value as our fields take it. Binary values never get here: a column of ours
+// held in a binary form makes the file unconvertible (missing_columns).
 Value to_value(const JetValue& value) {
-    switch (value.index()) {
-        case 1:
-            return std::get<bool>(value);
-        case 2:
-            return qint64{std::get<int64_t>(value)};
-        case 3:
-            return std::get<double>(value);
-        case 4:
-            return std::get<JetCurrency>(value).ten_thousandths / 10000.0;
-        case 5:
-            return std::get<QDateTime>(value);
-        case 6:
-            return std::get<QString>(value);
-        default:
-            return Value();  // Null; binary values never reach here (missing_columns)
-    }
+    struct Visitor {
+        Value operator()(std::monostate) const { return Value(); }
+        Value operator()(bool v) const { return v; }
+        Value operator()(int64_t v) const { return qint64{v}; }
+        Value operator()(double v) const { return v; }
+        Value operator()(JetCurrency v) const { return v.ten_thousandths / 10000.0; }
+        Value operator()(const QDateTime& v) const { return v; }
+        Value operator()(const QString& v) const { return v; }
+        Value operator()(const QByteArray&) const { return Value(); }
+    };
+    return std::visit(Visitor{}, value);
 }
 
 // The old table's columns, in the order of `fields`.
