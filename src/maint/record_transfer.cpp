@@ -44,7 +44,8 @@ QString equality(const QString& field, const Value& value) {
     return QStringLiteral("[%1] = '").arg(field) + quote_criteria(text) + QStringLiteral("'");
 }
 
-// The open target: its messages by date (for the duplicate test) and its formats.
+// The open target: its messages by date (for the duplicate test) and its formats. A target
+// with a damaged page is refused before anything is written into it.
 struct Target {
     std::unique_ptr<Database> db;
     std::unique_ptr<Recordset> log_table;
@@ -55,6 +56,7 @@ std::optional<Target> open_target(const QString& path) {
     try {
         Target target;
         target.db = Database::open(path);
+        if (!target.db->is_sound()) return std::nullopt;
         target.log_table = target.db->open_recordset(log_table(), RecordsetType::Table);
         target.log_table->set_index(index_date());
         target.formats = target.db->open_recordset(format_table(), RecordsetType::Dynaset);

@@ -110,6 +110,16 @@ void Database::share_row_ids(const QString& table, const QStringList& criteria,
                             c.file_state(), ids);
 }
 
+bool Database::is_sound() const {
+    try {
+        Statement check(*m_state->connection, "PRAGMA quick_check(1)");
+        const auto* first = check.step() ? sqlite3_column_text(check.handle(), 0) : nullptr;
+        return first && qstrcmp(reinterpret_cast<const char*>(first), "ok") == 0;
+    } catch (const EngineError&) {
+        return false;
+    }
+}
+
 bool Database::in_transaction() const {
     // SQLite may end a transaction by itself after some errors; ask it, not a flag.
     return sqlite3_get_autocommit(m_state->connection->db()) == 0;

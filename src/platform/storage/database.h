@@ -54,6 +54,10 @@ class Database {
     void share_row_ids(const QString& table, const QStringList& criteria,
                        const std::shared_ptr<std::vector<int64_t>>& ids);
 
+    // SQLite's quick check: every page of the file can be read and is well formed. It reads
+    // the whole file, so it is for writing into a file that is not the open archive.
+    bool is_sound() const;
+
     // Whether a Transaction is open. Without one every update commits on its own.
     bool in_transaction() const;
 
