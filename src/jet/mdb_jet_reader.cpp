@@ -1,6 +1,10 @@
 #include "jet/mdb_jet_reader.h"
 
+#include <fcntl.h>
 #include <mdbtools.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -190,6 +194,48 @@ class MdbJetReader : public JetReader {
     QStringList m_names;
 };
 
+// Reads the file's catalogue and every table's columns, the structure the library parses
+// before any row; true when all of it could be read.
+bool read_structure(const char* path) {
+    MdbHandle* mdb = mdb_open(path, MDB_NOFLAGS);
+    if (!mdb) return false;
+    bool ok = mdb_read_catalog(mdb, MDB_TABLE) != nullptr;
+    for (unsigned i = 0; ok && i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type != MDB_TABLE) continue;
+        MdbTableDef* table = mdb_read_table(entry);
+        ok = table && mdb_read_columns(table);
+        if (table) mdb_free_tabledef(table);
+    }
+    mdb_close(mdb);
+    return ok;
+}
+
+// The library loops for ever, or crashes, on some damaged files while it parses their
+// structure: that is done first in a child process, which the file cannot hang or bring
+// down with the program. A structure takes milliseconds to read, so a child still busy
+// after the limit has met such a file.
+bool structure_readable(const QString& path) {
+    constexpr int limit_ms = 10'000;
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t child = fork();
+    if (child < 0) return true;  // no child to spare: the reading itself will tell
+    if (child == 0) {
+        const int null_device = open("/dev/null", O_WRONLY);  // the library's warnings
+        if (null_device >= 0) dup2(null_device, STDERR_FILENO);
+        _exit(read_structure(name.constData()) ? 0 : 1);
+    }
+    for (int waited_ms = 0; waited_ms < limit_ms; waited_ms += 5) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        usleep(5'000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<JetReader> open_jet_file(const QString& path) {
@@ -201,6 +247,7 @@ std::unique_ptr<JetReader> open_jet_file(const QString& path) {
     // The old engine's Japanese files hold their texts in code page 932; the library reads
     // the variable when it opens a file.
     setenv("MDB_JET3_CHARSET", "CP932", 1);
+    if (!structure_readable(path)) throw not_jet(path);
     MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!mdb) throw not_jet(path);
     if (!mdb_read_catalog(mdb, MDB_TABLE)) {
