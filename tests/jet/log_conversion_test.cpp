@@ -7,6 +7,7 @@
 
 #include "db/log_session.h"
 #include "jet/memory_jet_reader.h"
+#include "jet/old_log_columns.h"
 #include "platform/dates.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
@@ -16,6 +17,7 @@
 
 using namespace tobrin;
 using namespace tobrin::jet;
+using namespace tobrin::test;
 
 namespace {
 
@@ -24,26 +26,6 @@ using Row = std::vector<JetValue>;
 JetValue text(const QString& value) { return value; }
 JetValue whole(int64_t value) { return value; }
 const JetValue null{};
-
-std::vector<JetColumn> log_columns(JetType board = JetType::Integer) {
-    return {{"ID", JetType::Counter},       {"BBS", board},
-            {"番号", JetType::Text, 50},    {"題名", JetType::Text, 255},
-            {"投稿者", JetType::Text, 255}, {"フロム", JetType::Text, 255},
-            {"投稿日", JetType::DateTime},  {"内容", JetType::Memo},
-            {"Flg", JetType::Boolean}};
-}
-
-std::vector<JetColumn> format_columns() {
-    std::vector<JetColumn> columns{{"ID", JetType::Counter},
-                                   {"name", JetType::Text, 50},
-                                   {"nameFRM", JetType::Text, 50},
-                                   {"adress", JetType::Text, 255}};
-    for (int n = 0; n <= 7; ++n)
-        columns.push_back({QStringLiteral("区切り%1").arg(n), JetType::Text, 255});
-    for (int n = 1; n <= 7; ++n)
-        columns.push_back({QStringLiteral("名称%1").arg(n), JetType::Integer});
-    return columns;
-}
 
 Row format_row(int64_t id, const QString& name) {
     Row row{whole(id), text(name), null, null};
@@ -58,11 +40,11 @@ Row message(int64_t id, const QString& subject, const JetValue& date = null) {
 }
 
 MemoryJetTable log_table(std::vector<Row> rows, JetType board = JetType::Integer) {
-    return {"ログ", log_columns(board), std::move(rows)};
+    return {"ログ", old_log_columns(board), std::move(rows)};
 }
 
 MemoryJetTable format_table(std::vector<Row> rows = {format_row(5, "掲示板")}) {
-    return {"format", format_columns(), std::move(rows)};
+    return {"format", old_format_columns(), std::move(rows)};
 }
 
 struct Converted {

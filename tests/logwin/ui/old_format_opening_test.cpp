@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "jet/memory_jet_reader.h"
+#include "jet/old_log_columns.h"
 #include "logwin/ui/log_window_fixture.h"
 #include "platform/ui/data_control.h"
 #include "support/sql_fixture.h"
@@ -18,20 +19,8 @@ const QString jet_fixture = QStringLiteral(TOBRIN_FIXTURES_DIR "/jet/testV1997.m
 
 // An old log database of two messages and one board, as a reader would give it.
 std::unique_ptr<JetReader> old_log_database() {
-    std::vector<JetColumn> log_columns{
-        {"ID", JetType::Counter},       {"BBS", JetType::Integer},
-        {"番号", JetType::Text, 50},    {"題名", JetType::Text, 255},
-        {"投稿者", JetType::Text, 255}, {"フロム", JetType::Text, 255},
-        {"投稿日", JetType::DateTime},  {"内容", JetType::Memo},
-        {"Flg", JetType::Boolean}};
-    std::vector<JetColumn> format_columns{{"ID", JetType::Counter},
-                                          {"name", JetType::Text, 50},
-                                          {"nameFRM", JetType::Text, 50},
-                                          {"adress", JetType::Text, 255}};
-    for (int n = 0; n <= 7; ++n)
-        format_columns.push_back({QStringLiteral("区切り%1").arg(n), JetType::Text, 255});
-    for (int n = 1; n <= 7; ++n)
-        format_columns.push_back({QStringLiteral("名称%1").arg(n), JetType::Integer});
+    const std::vector<JetColumn> log_columns = old_log_columns();
+    const std::vector<JetColumn> format_columns = old_format_columns();
     std::vector<JetValue> board{int64_t{2}, QStringLiteral("旧掲示板")};
     board.resize(format_columns.size());
     const auto message = [](int64_t id, const QString& subject) {
