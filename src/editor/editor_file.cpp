@@ -21,16 +21,6 @@ QString save_failure_message(const QString& path, const QString& reason) {
     return QStringLiteral("ファイル %1 に保存できません。\r%2").arg(path, reason);
 }
 
-std::optional<QString> open_editor_file(Prompts& prompts, const QString& path) {
-    QString text;
-    QString reason;
-    if (!read_text_file(path, &text, LineEnds::CrLf, &reason)) {
-        prompts.message_box(open_failure_message(path, reason), box_style::exclamation);
-        return std::nullopt;
-    }
-    return text;
-}
-
 EditorSave save_editor_file(Prompts& prompts, const QString& path, const QString& text) {
     bool held = false;
     QByteArray bytes = to_cp932(text, &held);

@@ -1,18 +1,13 @@
 #pragma once
-// Opening and saving the Editor's files. A file is read as UTF-8 or code page 932,
-// whichever it is; a text is saved in code page 932 as the program's files are, or in
-// UTF-8 when the user agrees because it holds characters code page 932 cannot. A file that
-// cannot be read or written is named in a message with the system's reason.
+// Saving the Editor's files and the messages about its files. A text is saved in code page
+// 932 as the program's files are, or in UTF-8 when the user agrees because it holds
+// characters code page 932 cannot. A file that cannot be read or written is named in a
+// message with the system's reason.
 #include <QString>
-#include <optional>
 
 namespace tobrin {
 
 class Prompts;
-
-// The text of the file at path, line ends made CR LF; nothing after a message naming the
-// file and why it could not be read.
-std::optional<QString> open_editor_file(Prompts& prompts, const QString& path);
 
 enum class EditorSave {
     Saved,

@@ -23,15 +23,17 @@ constexpr char16_t replacement_char = 0xFFFD;
 // Bytes read and decoded at a time: small enough to stay in the processor's cache.
 constexpr qsizetype piece_size = 64 * 1024;
 
-// Where decoded characters go: straight into the text, line ends made CR LF on the way when
-// `crlf`. A CR at the end of one piece and an LF at the start of the next are one line end.
-template <bool crlf>
+// Where decoded characters go: straight into the text, line ends made CR LF or LF on the way
+// as `ends` asks. A CR at the end of one piece and an LF at the start of the next are one
+// line end.
+template <LineEnds ends>
 struct Sink {
+    static constexpr bool mends_ends = ends != LineEnds::Keep;
     char16_t* out;
     bool after_cr;
 
     void put(char16_t c) {
-        if constexpr (crlf) {
+        if constexpr (mends_ends) {
             if (c <= u'\r') {
                 put_control(c);
                 return;
@@ -46,14 +48,14 @@ struct Sink {
     void put8(__m128i units) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), units);
         out += 8;
-        if constexpr (crlf) after_cr = false;
+        if constexpr (mends_ends) after_cr = false;
     }
 #endif
 
   private:
     void put_control(char16_t c) {
         if (c == u'\r' || (c == u'\n' && !after_cr)) {
-            *out++ = u'\r';
+            if constexpr (ends == LineEnds::CrLf) *out++ = u'\r';
             *out++ = u'\n';
         } else if (c != u'\n') {
             *out++ = c;
@@ -203,7 +205,7 @@ qsizetype first_lone_line_end(const char16_t* p, qsizetype size) {
 // turns out longer than expected.
 class TextBuilder {
   public:
-    TextBuilder(LineEnds ends, qsizetype expected_units) : m_crlf(ends == LineEnds::CrLf) {
+    TextBuilder(LineEnds ends, qsizetype expected_units) : m_ends(ends) {
         m_text.resize(expected_units);
         // A text of tens of megabytes is written once from start to end: in pages of 2 MB
         // the system provides it with a few dozen faults instead of tens of thousands.
@@ -215,9 +217,18 @@ class TextBuilder {
     qsizetype write(qsizetype room, Decode&& decode) {
         if (m_size + room > m_text.size()) m_text.resize(std::max(m_size + room, m_size * 3 / 2));
         char16_t* const begin = reinterpret_cast<char16_t*>(m_text.data());
-        return m_crlf ? write_with(Sink<true>{begin + m_size, m_after_cr}, begin, decode)
-                      : write_with(Sink<false>{begin + m_size, m_after_cr}, begin, decode);
+        switch (m_ends) {
+            case LineEnds::CrLf:
+                return write_with(Sink<LineEnds::CrLf>{begin + m_size, m_after_cr}, begin, decode);
+            case LineEnds::Lf:
+                return write_with(Sink<LineEnds::Lf>{begin + m_size, m_after_cr}, begin, decode);
+            case LineEnds::Keep:
+                break;
+        }
+        return write_with(Sink<LineEnds::Keep>{begin + m_size, m_after_cr}, begin, decode);
     }
+
+    qsizetype size() const { return m_size; }
 
     void clear() {
         m_size = 0;
@@ -228,6 +239,16 @@ class TextBuilder {
         m_text.resize(m_size);
         m_text.squeeze();
         return std::move(m_text);
+    }
+
+    // What is written so far; what follows goes into a new buffer of `next_units`, a CR
+    // just written still joining an LF that comes next.
+    QString take_part(qsizetype next_units) {
+        m_text.resize(m_size);
+        QString part = std::move(m_text);
+        m_text = QString(next_units, Qt::Uninitialized);
+        m_size = 0;
+        return part;
     }
 
   private:
@@ -241,7 +262,7 @@ class TextBuilder {
 
     QString m_text;  // its size is the room; m_size characters are written
     qsizetype m_size = 0;
-    bool m_crlf;
+    LineEnds m_ends;
     bool m_after_cr = false;
 };
 
@@ -294,11 +315,17 @@ class FileSource final : public ByteSource {
 };
 
 // The one decoding loop behind decode_text and read_text_file. nullopt when reading fails.
+// With `parts`, the text is handed to it in parts of about `part_chars` characters as they
+// are decoded, and what is returned is the last part.
 std::optional<QString> decode_from(ByteSource& source, qsizetype size_hint, LineEnds ends,
-                                   TextEncoding* encoding) {
+                                   TextEncoding* encoding, TextParts* parts = nullptr,
+                                   qsizetype part_chars = 0) {
     // A piece of bytes, behind the few bytes of a character the previous piece cut.
     const auto buffer = std::make_unique<uint8_t[]>(piece_size);
-    TextBuilder text(ends, size_hint + size_hint / 16 + 2 * piece_size);
+    // Each byte gives at most one character, which a line end may make two.
+    const qsizetype part_room = part_chars + 2 * piece_size;
+    TextBuilder text(ends, parts ? part_room : size_hint + size_hint / 16 + 2 * piece_size);
+    bool handed = false;  // parts were handed on
     // UTF-8 until a byte proves otherwise.
     TextEncoding reading = TextEncoding::Utf8;
     bool first = true;
@@ -349,9 +376,15 @@ std::optional<QString> decode_from(ByteSource& source, qsizetype size_hint, Line
             text.clear();
             carried = 0;
             if (!source.rewind()) return std::nullopt;
+            if (handed) parts->restart();
+            handed = false;
             continue;
         }
         if (!more) break;
+        if (parts && text.size() >= part_chars) {
+            if (!parts->take_part(text.take_part(part_room))) break;
+            handed = true;
+        }
         carried = size - used;
         std::memmove(buffer.get(), p + used, carried);
     }
@@ -376,7 +409,11 @@ QString decode_text(QByteArrayView bytes, LineEnds ends, TextEncoding* encoding)
     return *decode_from(source, bytes.size(), ends, encoding);
 }
 
-bool read_text_file(const QString& path, QString* text, LineEnds ends, QString* reason) {
+namespace {
+
+// read_text_file and read_text_file_parts: the whole text, or its last part when `parts`.
+bool read_file(const QString& path, QString* text, LineEnds ends, QString* reason, TextParts* parts,
+               qsizetype part_chars) {
     QFile file(path);
     const auto failed = [&] {
         if (reason) *reason = file.errorString();
@@ -388,13 +425,29 @@ bool read_text_file(const QString& path, QString* text, LineEnds ends, QString* 
         // A pipe cannot be read again from its start: its bytes are kept until decoded.
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError) return failed();
-        read = decode_text(bytes, ends);
+        MemorySource source(bytes);
+        read = decode_from(source, bytes.size(), ends, nullptr, parts, part_chars);
     } else {
         FileSource source(file);
-        read = decode_from(source, file.size(), ends, nullptr);
+        read = decode_from(source, file.size(), ends, nullptr, parts, part_chars);
     }
     if (!read || file.error() != QFileDevice::NoError) return failed();
     if (text) *text = std::move(*read);
+    return true;
+}
+
+}  // namespace
+
+bool read_text_file(const QString& path, QString* text, LineEnds ends, QString* reason) {
+    return read_file(path, text, ends, reason, nullptr, 0);
+}
+
+bool read_text_file_parts(const QString& path, TextParts& parts, qsizetype part_chars,
+                          LineEnds ends, QString* reason) {
+    QString last;
+    if (!read_file(path, &last, ends, reason, &parts, std::max<qsizetype>(part_chars, 1)))
+        return false;
+    if (!last.isEmpty()) parts.take_part(std::move(last));
     return true;
 }
 

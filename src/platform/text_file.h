@@ -18,6 +18,7 @@ enum class TextEncoding {
 enum class LineEnds {
     Keep,
     CrLf,  // every line end made CR LF, as normalise_line_ends does
+    Lf,    // every line end (CR LF, a lone CR or LF) made LF
 };
 
 // A UTF-8 byte-order mark, or valid UTF-8 with non-ASCII bytes, is read as UTF-8 (a
@@ -33,6 +34,25 @@ QString decode_text(QByteArrayView bytes, LineEnds ends = LineEnds::Keep,
 // given) then holding the system's words for why.
 bool read_text_file(const QString& path, QString* text, LineEnds ends = LineEnds::Keep,
                     QString* reason = nullptr);
+
+// Takes a text in parts as it is read.
+class TextParts {
+  public:
+    virtual ~TextParts() = default;
+    // The next part of the text; false stops the reading, the rest left unread.
+    virtual bool take_part(QString part) = 0;
+    // The parts taken so far are void: the file proved not to be UTF-8 and is read again
+    // from its start as code page 932.
+    virtual void restart() = 0;
+};
+
+// Reads a whole file as read_text_file does, handing its text on in parts of about
+// part_chars characters as they are decoded, so the start of a long text can be used while
+// the rest is read. With LineEnds::CrLf no part ends between the CR and the LF of a line
+// end. false when the file cannot be read, *reason (when given) then holding the system's
+// words for why; parts may have been taken before a failure.
+bool read_text_file_parts(const QString& path, TextParts& parts, qsizetype part_chars,
+                          LineEnds ends = LineEnds::Keep, QString* reason = nullptr);
 
 // Makes every line end CR LF (a lone LF or a lone CR becomes CR LF).
 QString normalise_line_ends(const QString& text);

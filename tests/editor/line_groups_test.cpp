@@ -1,5 +1,5 @@
-// Lines joined into blocks for the Editor's pane: where blocks close, and the text read back
-// with CR LF line ends whatever line ends it came with.
+// Lines joined into blocks for the Editor's pane: where blocks close, whatever parts the text
+// comes in, and the text read back with CR LF line ends whatever line ends it came with.
 #include "editor/line_groups.h"
 
 #include <QTest>
@@ -48,23 +48,51 @@ class LineGroupsTest : public QObject {
                                << "";
     }
 
-    // Where the blocks close, and the raw text of such blocks read back with CR LF.
+    // Where the blocks close, and the raw text of such blocks read back with CR LF; the same
+    // whole or cut in two parts anywhere (a CR LF cut too), and in long runs of lines.
     void groups() {
         QFETCH(QString, text);
         QFETCH(int, block_chars);
         QFETCH(QString, grouped);
         QFETCH(QString, read_back);
-        const QString made = grouped_lines(text, block_chars);
+        LineGrouper whole(block_chars);
+        const QString made = whole.group(text);
+        QVERIFY(whole.grouped());
         QCOMPARE(visible(made), grouped);
         QCOMPARE(text_with_crlf(raw_of(made), true), read_back);
+        for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+            LineGrouper parts(block_chars);
+            const QString first = parts.group(text.left(cut));
+            QCOMPARE(visible(first + parts.group(text.mid(cut))), grouped);
+        }
+        // Many copies in one block, ended by CR LF (characters moved) or LF (left in place):
+        // most characters pass eight at a time, not one by one.
+        const QString one_block =
+            QString(grouped).replace(QStringLiteral("¶"), QStringLiteral("|")) +
+            QStringLiteral("|");
+        for (const QString& end : {QStringLiteral("\r\n"), QStringLiteral("\n")}) {
+            LineGrouper many(1'000'000);
+            QCOMPARE(visible(many.group((text + end).repeated(64))), one_block.repeated(64));
+        }
     }
 
-    // An ungrouped pane keeps line separators of its own: only block ends become CR LF.
-    void own_separators_kept() {
-        const QString own = QStringLiteral("a\u2028b");
-        QVERIFY(holds_line_separator(own));
-        QVERIFY(!holds_line_separator(QStringLiteral("a\r\nb\u2029c")));
-        QCOMPARE(text_with_crlf(own + QChar(0x2029) + QStringLiteral("c"), false),
+    // A text with a line separator of its own is not grouped from where the first one
+    // shows: the parts from there keep their line ends, a CR LF cut between two parts stays
+    // one line end, and what was given back before is counted.
+    void own_separator_stops_grouping() {
+        LineGrouper grouper(100);
+        QCOMPARE(visible(grouper.group(QStringLiteral("a\r\nb\r"))), QStringLiteral("a|b|"));
+        QVERIFY(grouper.grouped());
+        QCOMPARE(grouper.grouped_chars(), 4);
+        QCOMPARE(grouper.group(QStringLiteral("\nc\r\nd\u2028e\r\nf\r")),
+                 QStringLiteral("c\u2028d\u2028e\r\nf\r"));
+        QVERIFY(!grouper.grouped());
+        QCOMPARE(grouper.grouped_chars(), 7);
+        QCOMPARE(grouper.group(QStringLiteral("\ng\rh")), QStringLiteral("g\rh"));
+        QVERIFY(!grouper.grouped());
+        QCOMPARE(grouper.grouped_chars(), 7);
+        // An ungrouped pane keeps them: only block ends become CR LF.
+        QCOMPARE(text_with_crlf(QStringLiteral("a\u2028b\u2029c"), false),
                  QStringLiteral("a\u2028b\r\nc"));
     }
 };

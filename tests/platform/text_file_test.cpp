@@ -8,6 +8,29 @@
 
 using namespace tobrin;
 
+namespace {
+
+// The parts of a text as they are handed on; a restart voids those taken.
+class CollectedParts : public TextParts {
+  public:
+    explicit CollectedParts(int wanted = -1) : m_wanted(wanted) {}
+    bool take_part(QString part) override {
+        parts << part;
+        return m_wanted < 0 || parts.size() < m_wanted;
+    }
+    void restart() override {
+        parts.clear();
+        ++restarts;
+    }
+    QStringList parts;
+    int restarts = 0;
+
+  private:
+    int m_wanted;  // parts after which reading stops; -1 for all
+};
+
+}  // namespace
+
 class TextFileTest : public QObject {
     Q_OBJECT
 
@@ -25,6 +48,7 @@ class TextFileTest : public QObject {
     void write_refuses_unencodable_character();
     void write_to_missing_folder_fails();
     void read_missing_file_fails();
+    void parts_start_again_and_stop();
 
   private:
     QTemporaryDir m_dir;
@@ -144,6 +168,18 @@ void TextFileTest::single_pass() {
     // Without LineEnds::CrLf the line ends stay as they are.
     QVERIFY(read_text_file(path, &read));
     QCOMPARE(normalise_line_ends(read), expected);
+    const QString expected_lf = QString(expected).replace("\r\n", "\n");
+    QVERIFY(read_text_file(path, &read, LineEnds::Lf));
+    QCOMPARE(read, expected_lf);
+    // In parts as they are decoded: together they are the text, no CR LF cut between two.
+    CollectedParts collected;
+    QVERIFY(read_text_file_parts(path, collected, 1000, LineEnds::CrLf));
+    QCOMPARE(collected.parts.join(QString()), expected);
+    for (qsizetype i = 1; i < collected.parts.size(); ++i)
+        QVERIFY(!(collected.parts[i - 1].endsWith(u'\r') && collected.parts[i].startsWith(u'\n')));
+    CollectedParts collected_lf;
+    QVERIFY(read_text_file_parts(path, collected_lf, 1000, LineEnds::Lf));
+    QCOMPARE(collected_lf.parts.join(QString()), expected_lf);
 }
 
 void TextFileTest::encoding_found_data() {
@@ -209,6 +245,9 @@ void TextFileTest::line_ends() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(normalise_line_ends(text), expected);
+    // Decoding makes them the same, or LF alone when asked.
+    QCOMPARE(decode_text(text.toUtf8(), LineEnds::CrLf), expected);
+    QCOMPARE(decode_text(text.toUtf8(), LineEnds::Lf), QString(expected).replace("\r\n", "\n"));
 }
 
 void TextFileTest::write_and_read_back() {
@@ -256,6 +295,36 @@ void TextFileTest::read_missing_file_fails() {
     QString text = QStringLiteral("untouched");
     QVERIFY(!read_text_file(m_dir.filePath("missing.txt"), &text));
     QCOMPARE(text, QStringLiteral("untouched"));
+}
+
+// Parts handed on as UTF-8 are voided when the text proves to be code page 932; a receiver
+// that wants no more stops the reading; a file that cannot be read hands on nothing.
+void TextFileTest::parts_start_again_and_stop() {
+    QByteArray bytes;
+    while (bytes.size() < 200'000) bytes += "line of ASCII text\r\n";
+    bytes += QByteArray::fromHex("82a082a2");  // あい
+    const QString path = m_dir.filePath("late.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    CollectedParts all;
+    QVERIFY(read_text_file_parts(path, all, 1000, LineEnds::CrLf));
+    QCOMPARE(all.restarts, 1);
+    QCOMPARE(all.parts.join(QString()), from_cp932(bytes));
+
+    CollectedParts first(1);
+    QVERIFY(read_text_file_parts(path, first, 1000));
+    QCOMPARE(first.parts.size(), 1);
+    QVERIFY(from_cp932(bytes).startsWith(first.parts[0]));
+
+    CollectedParts none;
+    QString reason;
+    QVERIFY(
+        !read_text_file_parts(m_dir.filePath("missing.txt"), none, 1000, LineEnds::Keep, &reason));
+    QVERIFY(!reason.isEmpty());
+    QVERIFY(none.parts.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)

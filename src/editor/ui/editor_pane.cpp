@@ -8,6 +8,7 @@
 #include <QTextBlock>
 
 #include "editor/line_groups.h"
+#include "editor/ui/pane_fill.h"
 
 namespace tobrin {
 
@@ -16,8 +17,21 @@ EditorPane::EditorPane(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void EditorPane::set_file_text(QString text) {
-    m_grouped = !holds_line_separator(text);
-    setPlainText(m_grouped ? grouped_lines(std::move(text)) : text);
+    PaneFill fill(*this);
+    LineGrouper grouper;
+    fill.add(grouper.group(std::move(text)));
+    fill.finish(grouper);
+}
+
+void EditorPane::show_document(QTextDocument* document, bool grouped) {
+    // The pane's first document belongs to the pane's inner control, which deletes it.
+    QTextDocument* const shown = this->document()->parent() == this ? this->document() : nullptr;
+    document->setParent(this);
+    m_grouped = grouped;
+    m_anchor_line = QTextCursor();
+    setDocument(document);
+    delete shown;
+    setTextCursor(QTextCursor(document));
 }
 
 void EditorPane::clear_text() {

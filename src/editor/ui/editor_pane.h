@@ -19,6 +19,9 @@ class EditorPane : public QPlainTextEdit {
     // Replaces the text (line ends of any kind); an ordinary change of the text. A text that
     // holds line separators of its own keeps one block per line and keeps them as they are.
     void set_file_text(QString text);
+    // Shows the document (a plain-text layout), which the pane takes, in place of its own;
+    // `grouped` says whether its lines are joined into blocks.
+    void show_document(QTextDocument* document, bool grouped);
     // Empties the pane; an ordinary change of the text.
     void clear_text();
     // The text with CR LF line ends, as it is saved, printed and rewrapped.

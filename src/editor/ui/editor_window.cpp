@@ -13,6 +13,7 @@
 #include "editor/editor_file.h"
 #include "editor/reflow_prompt.h"
 #include "editor/ui/editor_pane.h"
+#include "editor/ui/pane_fill.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/qt_prompts.h"
@@ -168,11 +169,15 @@ void EditorWindow::menu_open_click() {
 }
 
 bool EditorWindow::open_file(const QString& path) {
-    std::optional<QString> read = open_editor_file(prompts(), path);
-    if (!read) return false;
+    QString reason;
+    bool read = false;
     {
         WaitCursor wait;
-        m_pane->set_file_text(std::move(*read));
+        read = fill_pane_from_file(*m_pane, path, &reason);
+    }
+    if (!read) {
+        prompts().message_box(open_failure_message(path, reason), box_style::exclamation);
+        return false;
     }
     m_changed_flag = 0;
     return true;

@@ -304,6 +304,11 @@ class EditorWindowTest : public QObject {
             << (lines + QStringLiteral("\r\n한글\u00A0end")).toUtf8() << true << true;
         QTest::newRow("UTF-8 with line separators of its own")
             << (lines + QStringLiteral("\r\none\u2028two")).toUtf8() << true << false;
+        // The file comes in parts: the lines of the first ones are grouped before the
+        // separator shows.
+        QTest::newRow("UTF-8 with a line separator of its own in a later part")
+            << (long_text(30'000) + QStringLiteral("\r\none\u2028two\r\n")).toUtf8() << true
+            << false;
     }
 
     // A file opened and saved unchanged is written back byte for byte, however its lines
