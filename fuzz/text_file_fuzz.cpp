@@ -1,6 +1,7 @@
 // Captured bytes as the readers decode them: line ends made CR LF while decoding give what
-// normalise_line_ends gives afterwards, and a text decodes the same wherever the reading
-// pieces cut it (a character, a mark-free start or a CR LF split between two pieces).
+// normalise_line_ends gives afterwards (and LF alone where CR LF would be), and a text decodes the
+// same wherever the reading pieces cut it (a character, a mark-free start or a CR LF split between
+// two pieces).
 #include <cstdint>
 
 #include "platform/text_file.h"
@@ -48,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(only_crlf(crlf));
     FUZZ_CHECK(without_line_ends(crlf) == without_line_ends(kept));
     FUZZ_CHECK(normalise_line_ends(crlf) == crlf);
+    // LF alone where CR LF would be: the same line ends, one character each.
+    const QString lf = decode_text(bytes, LineEnds::Lf);
+    FUZZ_CHECK(lf == QString(crlf).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     // Each byte gives at most one character.
     FUZZ_CHECK(kept.size() <= bytes.size());
 
