@@ -164,14 +164,16 @@ MakeLogResult make_log(const std::optional<QString>& text, Database& log_db, Rec
         finish.progress_open = true;
         table = piece_table_of(format_rs, name_rs, prompts);
         transaction.emplace(log_db, OnExit::Commit);
+        DuplicateTest duplicates(log_db);
 
         bool message_dropped = false;  // a stop came before a new message was written
         CutHandlers handlers;
         handlers.message = [&](const PieceTable& pieces, const DupKeys& keys, int64_t position) {
-            if (is_new_record(log_table, keys, fid) == 1) {
+            if (duplicates.is_new_record(keys, fid) == 1) {
                 const int written = store_record(log_table, pieces, fid, progress, &failed_slot);
                 result.stored += written;
                 if (written == 0) message_dropped = true;
+                if (written == 1) duplicates.stored(keys);
             } else {
                 result.duplicates += 1;
             }

@@ -6,6 +6,7 @@
 #include "platform/engine_error.h"
 #include "platform/progress.h"
 #include "platform/storage/recordset.h"
+#include "platform/storage/value_conversion.h"
 
 namespace tobrin {
 
@@ -25,35 +26,61 @@ Value date_value(const QString& text) {
     return text;
 }
 
-// A stored text compared with the key; Null never differs.
-bool differs(const Value& stored, const QString& key) {
-    if (stored.isNull()) return false;
-    return trim_blanks(stored.toString(), 3) != key;
+bool is_blank_byte(const char* p) { return static_cast<unsigned char>(*p) <= 0x20; }
+bool is_ideographic_space(const char* p, const char* end) {
+    return end - p >= 3 && p[0] == '\xE3' && p[1] == '\x80' && p[2] == '\x80';
 }
+
+// A stored text compared with the key, with its blanks trimmed as trim_blanks trims them;
+// Null never differs. A text is compared where SQLite holds it, without a copy.
+bool differs(const storage::StoredColumn& stored, const FieldInfo& field, const QString& key) {
+    if (stored.is_null()) return false;
+    if (!stored.is_text()) return trim_blanks(read_stored(stored, field).toString(), 3) != key;
+    const char* begin = stored.text;
+    const char* end = stored.text + stored.bytes;
+    for (;;) {
+        if (begin < end && is_blank_byte(begin))
+            ++begin;
+        else if (is_ideographic_space(begin, end))
+            begin += 3;
+        else
+            break;
+    }
+    for (;;) {
+        if (end > begin && is_blank_byte(end - 1))
+            --end;
+        else if (end - begin >= 3 && is_ideographic_space(end - 3, end))
+            end -= 3;
+        else
+            break;
+    }
+    return !QAnyStringView::equal(QUtf8StringView(begin, end - begin), QStringView(key));
+}
+
+enum LookupField { board_column, subject_column, poster_column };
 }  // namespace
 
-int is_new_record(Recordset& log_table, const DupKeys& keys, std::optional<int64_t> fid) {
-    const Value key = date_value(keys.date);
-    log_table.seek(QStringLiteral("="), key);
-    if (log_table.no_match()) return 1;
-    // The seek found a row whose date equals the key, so the key stands for that date.
-    const Value first_date =
-        key.typeId() == QMetaType::QDateTime ? key : log_table.value(field_date());
-    for (;;) {
-        const Value board = log_table.value(field_board());
-        if (fid ? board.toLongLong() == *fid : board.isNull()) {
-            bool different = false;
-            if (!keys.subject.isEmpty())
-                different = differs(log_table.value(field_subject()), keys.subject);
-            if (!different && !keys.poster.isEmpty())
-                different = differs(log_table.value(field_poster()), keys.poster);
-            if (!different) return 0;
-        }
-        log_table.move_next();
-        if (log_table.eof()) return 1;
-        if (log_table.value(field_date()) != first_date) return 1;  // that date's rows are done
+DuplicateTest::DuplicateTest(Database& log_db)
+    : m_rows(log_db, log_table(), field_date(), {field_board(), field_subject(), field_poster()}) {}
+
+int DuplicateTest::is_new_record(const DupKeys& keys, std::optional<int64_t> fid) {
+    m_rows.find(date_value(keys.date));
+    while (m_rows.next()) {
+        const Value board = read_stored(m_rows.stored(board_column), m_rows.field(board_column));
+        if (fid ? board.toLongLong() != *fid : !board.isNull()) continue;
+        if (!keys.subject.isEmpty() &&
+            differs(m_rows.stored(subject_column), m_rows.field(subject_column), keys.subject))
+            continue;
+        if (!keys.poster.isEmpty() &&
+            differs(m_rows.stored(poster_column), m_rows.field(poster_column), keys.poster))
+            continue;
+        m_rows.finish();
+        return 0;
     }
+    return 1;
 }
+
+void DuplicateTest::stored(const DupKeys& keys) { m_rows.added(date_value(keys.date)); }
 
 int store_record(Recordset& log_table, const PieceTable& table, int fid, const Progress& progress,
                  int* failed_slot) {

@@ -146,6 +146,7 @@ MoveOutcome move_records(MaintContext& context, Recordset& format_rs, Recordset&
     {
         Recordset& t = *target->log_table;
         Transaction transaction(*target->db, OnExit::Rollback);
+        DuplicateTest duplicates(*target->db);
         int64_t position = 0;
         for (const Bookmark bookmark : bookmarks) {
             progress.dsp_ProgressBar(++position, 0);
@@ -160,7 +161,7 @@ MoveOutcome move_records(MaintContext& context, Recordset& format_rs, Recordset&
                                value_text(displayed.value(field_subject())),
                                value_text(displayed.value(field_poster()))};
             try {
-                if (is_new_record(t, keys, fid) != 1) {
+                if (duplicates.is_new_record(keys, fid) != 1) {
                     prompts.message_box(already_stored_message());
                     ++outcome.duplicates;
                     continue;
@@ -174,6 +175,7 @@ MoveOutcome move_records(MaintContext& context, Recordset& format_rs, Recordset&
                                           : displayed.value(field.name));
                 }
                 t.update();
+                duplicates.stored(keys);
                 stored.push_back(bookmark);
             } catch (const EngineError&) {
                 if (t.edit_mode() != EditMode::None) t.cancel_update();

@@ -1,10 +1,11 @@
-// is_new_record and store_record on table ログ of a template copy.
+// The duplicate test and store_record on table ログ of a template copy.
 #include "logmake/record_storing.h"
 
 #include <QtTest>
 
 #include "logmake_fixture.h"
 #include "platform/engine_error.h"
+#include "platform/storage/transaction.h"
 #include "support/temp_database.h"
 
 using namespace tobrin;
@@ -87,15 +88,50 @@ class RecordStoringTest : public QObject {
         t.add(2, at(1998, 4, 1, 12, 34), QStringLiteral("Other"), QStringLiteral("x"));
         t.add(1, at(1998, 4, 1, 12, 35), QStringLiteral("Later"), QStringLiteral("x"));
         t.add(1, at(1998, 3, 1), QStringLiteral("Zzz"), QStringLiteral("yamada"));
-        QCOMPARE(tobrin::is_new_record(*t.log_table, DupKeys{date, subject, poster}, fid),
-                 expected);
+        DuplicateTest duplicates(*t.db);
+        const DupKeys keys{date, subject, poster};
+        QCOMPARE(duplicates.is_new_record(keys, fid), expected);
+        // Inside a run's transaction the test knows the stored dates' ends: the same answers.
+        Transaction transaction(*t.db, OnExit::Rollback);
+        QCOMPARE(duplicates.is_new_record(keys, fid), expected);
+        QCOMPARE(duplicates.is_new_record(keys, fid), expected);
+    }
+
+    // Within a run, a message is a duplicate of what the run stored before it, earlier or
+    // later than everything stored, and of rows written meanwhile by other means.
+    void finds_the_rows_of_its_own_run() {
+        Table t;
+        RecordingProgress progress;
+        t.add(1, at(1998, 4, 1, 12, 34), QStringLiteral("Hello"), QStringLiteral("yamada"));
+        Transaction transaction(*t.db, OnExit::Rollback);
+        DuplicateTest duplicates(*t.db);
+        const auto store = [&](const QString& date) {
+            const DupKeys keys{date, QStringLiteral("s"), QStringLiteral("p")};
+            QCOMPARE(duplicates.is_new_record(keys, 1), 1);
+            QCOMPARE(store_record(*t.log_table,
+                                  pieces({{QStringLiteral("投稿日"), date},
+                                          {QStringLiteral("題名"), keys.subject},
+                                          {QStringLiteral("投稿者"), keys.poster}}),
+                                  1, progress),
+                     1);
+            duplicates.stored(keys);
+            QCOMPARE(duplicates.is_new_record(keys, 1), 0);
+        };
+        store(QStringLiteral("1999/01/01 0:00:00"));   // after every stored date
+        store(QStringLiteral("1990/06/01 8:00:00"));   // before every stored date
+        store(QStringLiteral("1998/04/01 12:34:00"));  // between, beside another message
+        const DupKeys later{QStringLiteral("2005/01/01 1:02:03"), QString(), QString()};
+        QCOMPARE(duplicates.is_new_record(later, 1), 1);
+        t.add(1, at(2005, 1, 1, 1, 2, 3), QVariant(), QVariant());
+        QCOMPARE(duplicates.is_new_record(later, 1), 0);
+        QCOMPARE(duplicates.is_new_record(later, 2), 1);
     }
 
     // An empty date key cannot be evaluated: 3077, which the error box treats specially.
     void empty_date_key() {
         Table t;
         try {
-            tobrin::is_new_record(*t.log_table, DupKeys{}, 1);
+            DuplicateTest(*t.db).is_new_record(DupKeys{}, 1);
             QFAIL("no failure");
         } catch (const EngineError& e) {
             QCOMPARE(e.number(), 3077);

@@ -69,6 +69,7 @@ class Database {
     friend class RowScan;
     friend class FieldWriter;
     friend class RowInsert;
+    friend class KeyLookup;
     const std::shared_ptr<storage::Connection>& shared_connection() const;
 
     struct State;

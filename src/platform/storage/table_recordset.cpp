@@ -335,15 +335,7 @@ void TableRecordset::seek(const QString& comparison, const Value& key) {
         key_info.name = QStringLiteral("rowid");
         key_info.type = FieldType::Long;
     }
-    Value converted;
-    try {
-        converted = convert_for_field(key, key_info, SizeCheck::Ignore);
-    } catch (const EngineError&) {
-    }
-    if (converted.isNull())
-        throw EngineError(error_number::cannot_evaluate,
-                          QStringLiteral("キー '%1' はフィールド '%2' の値として評価できません。")
-                              .arg(key.toString(), key_info.name));
+    const SqlValue stored_key = seek_key(key, key_info);
     static const char* const operators[] = {"=", ">=", ">", "<=", "<"};
     const QString op = comparison.trimmed();
     int which = 0;
@@ -351,7 +343,7 @@ void TableRecordset::seek(const QString& comparison, const Value& key) {
     if (which == 5)
         throw EngineError(error_number::invalid_argument,
                           QStringLiteral("シークの比較 '%1' は使えません。").arg(comparison));
-    const auto position = fetch(m_queries.seek[which], {to_storage(converted, key_info)});
+    const auto position = fetch(m_queries.seek[which], {stored_key});
     m_no_match = !position;
     go(position, 1);
 }

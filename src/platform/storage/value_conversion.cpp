@@ -205,6 +205,19 @@ SqlValue to_storage(const Value& value, const FieldInfo& field) {
     return std::monostate();
 }
 
+SqlValue seek_key(const Value& key, const FieldInfo& field) {
+    Value converted;
+    try {
+        converted = convert_for_field(key, field, SizeCheck::Ignore);
+    } catch (const EngineError&) {
+    }
+    if (converted.isNull())
+        throw EngineError(error_number::cannot_evaluate,
+                          QStringLiteral("キー '%1' はフィールド '%2' の値として評価できません。")
+                              .arg(key.toString(), field.name));
+    return to_storage(converted, field);
+}
+
 Value from_storage(const SqlValue& stored, const FieldInfo& field) {
     if (is_null(stored)) return Value();
     const auto* whole = std::get_if<int64_t>(&stored);
@@ -291,6 +304,5 @@ Value read_stored(const StoredColumn& stored, const FieldInfo& field) {
 Value read_column(sqlite3_stmt* statement, int column, const FieldInfo& field) {
     return read_stored(stored_column(statement, column), field);
 }
-
 
 }  // namespace tobrin::storage

@@ -22,6 +22,10 @@ Value convert_for_field(const Value& value, const FieldInfo& field,
 // The stored form of a value that convert_for_field has produced.
 SqlValue to_storage(const Value& value, const FieldInfo& field);
 
+// A key looked for in the field, in its stored form (its size not checked); 3077 when it
+// cannot be evaluated as the field's value.
+SqlValue seek_key(const Value& key, const FieldInfo& field);
+
 // A stored value read as the field's type; a stored value the type cannot hold (written
 // by another tool) is given back as its text rather than lost.
 Value from_storage(const SqlValue& stored, const FieldInfo& field);
@@ -34,6 +38,9 @@ struct StoredColumn {
     double real = 0;
     const char* text = nullptr;  // UTF-8, `bytes` long
     int bytes = 0;
+
+    bool is_null() const { return type == 5; }
+    bool is_text() const { return type == 3; }
 };
 StoredColumn stored_column(sqlite3_stmt* statement, int column);
 Value read_stored(const StoredColumn& stored, const FieldInfo& field);
