@@ -34,9 +34,9 @@ PieceTable piece_table_of(const Recordset& format_rs, Recordset& name_rs, Prompt
     });
 }
 
-// The finishing steps of a run: the panel completed, the summary told, T closed, the panel
-// closed. They run however the run ends: a failure that is not the engine's passes through
-// them on its way out. Each step's failure is passed over.
+// The finishing steps of a run: the panel completed, the summary told, the panel closed. They run
+// however the run ends: a failure that is not the engine's passes through them on its way out. Each
+// step's failure is passed over.
 class RunFinish {
   public:
     RunFinish(MakeLogResult& result, Prompts& prompts, Progress& progress, bool show_message)
@@ -73,12 +73,10 @@ class RunFinish {
             else
                 m_progress.set_caption(m_result.summary);
         });
-        if (log_table) step([this] { log_table->close(); });
         if (progress_open) step([this] { m_progress.dsp_ProgressBar(progress_code::close, 0); });
         m_result.had_duplicates = m_result.duplicates > 0;
     }
 
-    std::unique_ptr<Recordset> log_table;  // T: ログ as a table set with the index 投稿日
     bool progress_open = false;
 
   private:
@@ -157,20 +155,18 @@ MakeLogResult make_log(const std::optional<QString>& text, Database& log_db, Rec
         }
         result.format_id = fid;
 
-        finish.log_table = log_db.open_recordset(log_schema::log_table(), RecordsetType::Table);
-        Recordset& log_table = *finish.log_table;
-        log_table.set_index(log_schema::index_date());
+        DuplicateTest duplicates(log_db);
         progress.dsp_ProgressBar(progress_code::open, text->size());
         finish.progress_open = true;
         table = piece_table_of(format_rs, name_rs, prompts);
+        MessageWriter writer(log_db, table);
         transaction.emplace(log_db, OnExit::Commit);
-        DuplicateTest duplicates(log_db);
 
         bool message_dropped = false;  // a stop came before a new message was written
         CutHandlers handlers;
         handlers.message = [&](const PieceTable& pieces, const DupKeys& keys, int64_t position) {
             if (duplicates.is_new_record(keys, fid) == 1) {
-                const int written = store_record(log_table, pieces, fid, progress, &failed_slot);
+                const int written = writer.store_record(pieces, fid, progress, &failed_slot);
                 result.stored += written;
                 if (written == 0) message_dropped = true;
                 if (written == 1) duplicates.stored(keys);

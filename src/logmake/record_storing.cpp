@@ -1,11 +1,14 @@
 #include "logmake/record_storing.h"
 
+#include <algorithm>
+
 #include "db/log_schema.h"
 #include "platform/cp932.h"
 #include "platform/dates.h"
 #include "platform/engine_error.h"
 #include "platform/progress.h"
-#include "platform/storage/recordset.h"
+#include "platform/storage/database.h"
+#include "platform/storage/schema.h"
 #include "platform/storage/value_conversion.h"
 
 namespace tobrin {
@@ -82,35 +85,78 @@ int DuplicateTest::is_new_record(const DupKeys& keys, std::optional<int64_t> fid
 
 void DuplicateTest::stored(const DupKeys& keys) { m_rows.added(date_value(keys.date)); }
 
-int store_record(Recordset& log_table, const PieceTable& table, int fid, const Progress& progress,
-                 int* failed_slot) {
-    log_table.add_new();
+namespace {
+constexpr int board_field = 0;
+constexpr int no_field = -1;
+constexpr int unknown_field = -2;
+}  // namespace
+
+// Where each slot's pieces go among the fields written (BBS first, then each field of the
+// table that a slot names, once, in slot order), fields found by name as a record set finds
+// them.
+MessageWriter::Layout MessageWriter::layout_of(Database& db, const PieceTable& table) {
+    const std::vector<FieldInfo> in_table = db.fields(log_table());
+    Layout layout;
+    layout.fields.append(field_board());
+    for (int slot = 0; slot < piece_slots; ++slot) {
+        const QString& name = table.entries[slot].field;
+        int& column = layout.column[slot];
+        if (name.isEmpty()) {
+            column = no_field;
+            continue;
+        }
+        const auto found = std::find_if(in_table.begin(), in_table.end(), [&](const FieldInfo& f) {
+            return f.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (found == in_table.end()) {
+            column = unknown_field;
+            continue;
+        }
+        column = static_cast<int>(layout.fields.indexOf(found->name));
+        if (column < 0) {
+            column = static_cast<int>(layout.fields.size());
+            layout.fields.append(found->name);
+        }
+    }
+    return layout;
+}
+
+MessageWriter::MessageWriter(Database& log_db, const PieceTable& table)
+    : MessageWriter(log_db, layout_of(log_db, table)) {}
+
+MessageWriter::MessageWriter(Database& log_db, const Layout& layout)
+    // The values arrive converted, their sizes checked.
+    : m_rows(log_db, log_table(), layout.fields, storage::SizeCheck::Ignore),
+      m_column(layout.column) {
+    for (int i = 0; i < layout.fields.size(); ++i) m_fields.push_back(m_rows.field(i));
+}
+
+int MessageWriter::store_record(const PieceTable& table, int fid, const Progress& progress,
+                                int* failed_slot) {
+    m_values.assign(m_fields.size(), Value());
     int slot = -1;
     try {
         for (slot = 0; slot < piece_slots; ++slot) {
             const PieceSlot& s = table.entries[slot];
-            if (s.field.isEmpty()) continue;
-            const Value held = log_table.value(s.field);
+            const int column = m_column[slot];
+            if (column == no_field) continue;
+            if (column == unknown_field) throw storage::no_such_field(s.field);
+            Value& held = m_values[column];
             QString v = held.isNull() ? s.piece : held.toString() + s.piece;
-            const FieldInfo& info = log_table.field(s.field);
+            const FieldInfo& info = m_fields[column];
             if (info.type == FieldType::Text && v.size() * 2 > info.size &&
                 cp932_length(v) > info.size)
                 v = cut_cp932(v, info.size);
-            log_table.set_value(s.field, info.type == FieldType::Date ? date_value(v) : Value(v));
+            // Converted here, so that a refused piece names its slot.
+            held = storage::convert_for_field(
+                info.type == FieldType::Date ? date_value(v) : Value(v), info);
         }
         slot = -1;
-        log_table.set_value(field_board(), static_cast<qint64>(fid));
-        if (progress.stop_flag()) {
-            log_table.cancel_update();
-            return 0;
-        }
-        log_table.update();
+        m_values[board_field] = static_cast<qint64>(fid);
+        if (progress.stop_flag()) return 0;
+        m_rows.insert(m_values);
     } catch (const EngineError&) {
         if (failed_slot) *failed_slot = slot;
-        try {
-            if (log_table.edit_mode() != EditMode::None) log_table.cancel_update();
-        } catch (const EngineError&) {
-        }
         throw;
     }
     return 1;

@@ -1,16 +1,18 @@
 #pragma once
 // The duplicate test and the writing of one message into table ログ.
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "logmake/piece_processing.h"
 #include "platform/storage/key_lookup.h"
+#include "platform/storage/row_insert.h"
 
 namespace tobrin {
 
 class Database;
 class Progress;
-class Recordset;
 
 // The duplicate test over table ログ of a database, for a run of many messages: one lookup
 // prepared once reads only the board, subject and poster of the rows of a message's date.
@@ -33,12 +35,35 @@ class DuplicateTest {
     KeyLookup m_rows;
 };
 
-// Adds a row holding the pieces of the table (pieces routed to the same field joined in
-// slot order; text fields cut to their size in code page 932 bytes, never in the middle of
-// a character) and BBS = fid. Returns 1 when written, 0 when stop_flag was set (nothing is
-// written). Engine failures propagate, with the pending row cancelled and *failed_slot set
-// to the slot being written (-1 for BBS or the update itself).
-int store_record(Recordset& log_table, const PieceTable& table, int fid, const Progress& progress,
-                 int* failed_slot = nullptr);
+// The writing of a run's messages into table ログ of a database: one INSERT, prepared once,
+// of BBS and the fields that the piece table's slots route pieces to.
+class MessageWriter {
+  public:
+    MessageWriter(Database& log_db, const PieceTable& table);
+
+    // Adds a row holding the pieces of the table (the one given when made, pieces routed to
+    // the same field joined in slot order; text fields cut to their size in code page 932
+    // bytes, never in the middle of a character) and BBS = fid. Returns 1 when written, 0
+    // when stop_flag was set (nothing is written). Engine failures propagate, with the
+    // pending row dropped and *failed_slot set to the slot being written (-1 for BBS or the
+    // writing itself).
+    int store_record(const PieceTable& table, int fid, const Progress& progress,
+                     int* failed_slot = nullptr);
+
+  private:
+    struct Layout {
+        std::array<int, piece_slots> column{};
+        QStringList fields;
+    };
+    static Layout layout_of(Database& log_db, const PieceTable& table);
+    MessageWriter(Database& log_db, const Layout& layout);
+
+    RowInsert m_rows;
+    // Per slot: its field among those written (BBS is field 0); -1 for no field, -2 for one
+    // the table lacks.
+    std::array<int, piece_slots> m_column{};
+    std::vector<FieldInfo> m_fields;  // of the fields written
+    std::vector<Value> m_values;      // the row being built
+};
 
 }  // namespace tobrin

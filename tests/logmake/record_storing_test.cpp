@@ -1,4 +1,4 @@
-// The duplicate test and store_record on table ログ of a template copy.
+// The duplicate test and the writing of messages on table ログ of a template copy.
 #include "logmake/record_storing.h"
 
 #include <QtTest>
@@ -15,12 +15,7 @@ namespace {
 struct Table {
     TempFolder folder;
     std::unique_ptr<Database> db = Database::open(folder.copy_template());
-    std::unique_ptr<Recordset> log_table;
 
-    Table() {
-        log_table = db->open_recordset(QStringLiteral("ログ"), RecordsetType::Table);
-        log_table->set_index(QStringLiteral("投稿日"));
-    }
     void add(qint64 board, const QDateTime& date, const QVariant& subject, const QVariant& poster) {
         const auto rs = db->open_recordset(QStringLiteral("ログ"), RecordsetType::Dynaset);
         rs->add_new();
@@ -108,12 +103,10 @@ class RecordStoringTest : public QObject {
         const auto store = [&](const QString& date) {
             const DupKeys keys{date, QStringLiteral("s"), QStringLiteral("p")};
             QCOMPARE(duplicates.is_new_record(keys, 1), 1);
-            QCOMPARE(store_record(*t.log_table,
-                                  pieces({{QStringLiteral("投稿日"), date},
-                                          {QStringLiteral("題名"), keys.subject},
-                                          {QStringLiteral("投稿者"), keys.poster}}),
-                                  1, progress),
-                     1);
+            const PieceTable table = pieces({{QStringLiteral("投稿日"), date},
+                                             {QStringLiteral("題名"), keys.subject},
+                                             {QStringLiteral("投稿者"), keys.poster}});
+            QCOMPARE(MessageWriter(*t.db, table).store_record(table, 1, progress), 1);
             duplicates.stored(keys);
             QCOMPARE(duplicates.is_new_record(keys, 1), 0);
         };
@@ -149,7 +142,7 @@ class RecordStoringTest : public QObject {
                     {QStringLiteral("内容"), QStringLiteral("ab")},
                     {QStringLiteral("投稿日"), QStringLiteral("1998/04/01 1:2:03")},
                     {QStringLiteral("内容"), QStringLiteral("cd")}});
-        QCOMPARE(store_record(*t.log_table, table, 7, progress), 1);
+        QCOMPARE(MessageWriter(*t.db, table).store_record(table, 7, progress), 1);
         const auto rows = stored_rows(*t.db);
         QCOMPARE(rows.size(), size_t(1));
         QCOMPARE(rows[0].board, 7);
@@ -165,28 +158,41 @@ class RecordStoringTest : public QObject {
         const PieceTable table =
             pieces({{QStringLiteral("投稿日"), QStringLiteral("1998/04/01 1:2:03")}});
         progress.flag = true;
-        QCOMPARE(store_record(*t.log_table, table, 1, progress), 0);
+        MessageWriter writer(*t.db, table);
+        QCOMPARE(writer.store_record(table, 1, progress), 0);
         QVERIFY(stored_rows(*t.db).empty());
         progress.flag = false;
-        QCOMPARE(store_record(*t.log_table, table, 1, progress), 1);
+        QCOMPARE(writer.store_record(table, 1, progress), 1);
         QCOMPARE(stored_rows(*t.db).size(), size_t(1));
     }
 
-    // A value the field refuses: the failure names the slot and the pending row is dropped.
+    // A value the field refuses, or a field the table lacks: the failure names the slot and
+    // nothing is written.
+    void refused_value_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("piece");
+        QTest::addColumn<int>("error");
+        QTest::newRow("not a date") << "投稿日"
+                                    << "not a date" << 13;
+        QTest::newRow("no such field") << "日時"
+                                       << "1998/04/01 1:2:03" << 3265;
+    }
     void refused_value() {
+        QFETCH(QString, field);
+        QFETCH(QString, piece);
+        QFETCH(int, error);
         Table t;
         RecordingProgress progress;
-        const PieceTable table = pieces({{QStringLiteral("番号"), QStringLiteral("1")},
-                                         {QStringLiteral("投稿日"), QStringLiteral("not a date")}});
+        const PieceTable table =
+            pieces({{QStringLiteral("番号"), QStringLiteral("1")}, {field, piece}});
         int slot = -2;
         try {
-            store_record(*t.log_table, table, 1, progress, &slot);
+            MessageWriter(*t.db, table).store_record(table, 1, progress, &slot);
             QFAIL("no failure");
         } catch (const EngineError& e) {
-            QCOMPARE(e.number(), 13);
+            QCOMPARE(e.number(), error);
         }
         QCOMPARE(slot, 1);
-        QCOMPARE(t.log_table->edit_mode(), EditMode::None);
         QVERIFY(stored_rows(*t.db).empty());
     }
 };

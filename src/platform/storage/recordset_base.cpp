@@ -43,10 +43,7 @@ const std::vector<FieldInfo>& RecordsetBase::fields() const { return m_table->fi
 
 int RecordsetBase::field_index(const QString& name) const {
     const int index = m_table->find_field(name);
-    if (index < 0)
-        throw EngineError(
-            error_number::no_such_item,
-            QStringLiteral("フィールド '%1' はこのレコードセットにありません。").arg(name));
+    if (index < 0) throw no_such_field(name);
     return index;
 }
 

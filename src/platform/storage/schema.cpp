@@ -41,6 +41,12 @@ int declared_size(const QString& upper, int fallback) {
 
 }  // namespace
 
+EngineError no_such_field(const QString& name) {
+    return EngineError(
+        error_number::no_such_item,
+        QStringLiteral("フィールド '%1' はこのレコードセットにありません。").arg(name));
+}
+
 int TableSchema::find_field(const QString& name) const {
     // Callers nearly always spell the name as the file does; the exact comparison is a
     // plain memory comparison, the case-insensitive one folds every character.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine_error.h"
 #include "platform/storage/field_info.h"
 
 struct sqlite3;
@@ -31,6 +32,9 @@ struct TableSchema {
     // Index of the field, names compared without regard to letter case; -1 when unknown.
     int find_field(const QString& name) const;
 };
+
+// 3265 for a field the table lacks, as record sets report it.
+EngineError no_such_field(const QString& name);
 
 // SQL identifier quoting: "name" with inner quotes doubled.
 std::string quote_identifier(const QString& name);
