@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
         // rows to the disk; an import of duplicates writes nothing); import_*_cpu_ratio:
         // processor time (user + system), which leaves the disk out. import_*: ＬＯＧ作成 over
         // the text in memory; cli_import_*: the whole tobrin-cli run, reading and decoding the
-        // file too (one round, with the peak memory), in processor time.
+        // file too (rounds of their own below, with the peak memory), in processor time.
         constexpr int rounds = 5;
         std::vector<double> fresh_ratios, dup_ratios, fresh_wall_ratios, dup_wall_ratios;
         Timing reference{1e9, 1e9};
@@ -249,16 +249,30 @@ int main(int argc, char** argv) {
         }
         ok = ok && rows_match(database, rows, board);
 
-        database = fresh_database(folder, QStringLiteral("import.mdb"));
-        board = add_capture_format(database);
+        // The command in rounds of its own, each with the reference measured right before its
+        // two runs and the median of the rounds' ratios kept, as above: a single run on a
+        // shared machine was off by half from one benchmark run to the next.
+        constexpr int cli_rounds = 3;
+        std::vector<double> cli_fresh_ratios, cli_dup_ratios;
+        double peak = 0;
         const QString out = QDir(folder).filePath(QStringLiteral("out.txt"));
-        const ChildRun cli_fresh = run_cli({QStringLiteral("import"), database, capture}, out);
-        ok = ok && cli_fresh.exit_code == 0 &&
-             cli_fresh.output == expected_line(capture, options.messages, 0);
-        const ChildRun cli_duplicates = run_cli({QStringLiteral("import"), database, capture}, out);
-        ok = ok && cli_duplicates.exit_code == 0 &&
-             cli_duplicates.output == expected_line(capture, 0, options.messages);
-        const double peak = std::max(cli_fresh.peak_rss_mb, cli_duplicates.peak_rss_mb);
+        for (int round = 0; round < cli_rounds; ++round) {
+            const QString ref_db = fresh_database(folder, QStringLiteral("reference.mdb"));
+            const Timing ref = reference_insert(ref_db, rows, add_capture_format(ref_db));
+            QFile::remove(ref_db);
+            database = fresh_database(folder, QStringLiteral("import.mdb"));
+            board = add_capture_format(database);
+            const ChildRun cli_fresh = run_cli({QStringLiteral("import"), database, capture}, out);
+            ok = ok && cli_fresh.exit_code == 0 &&
+                 cli_fresh.output == expected_line(capture, options.messages, 0);
+            const ChildRun cli_duplicates =
+                run_cli({QStringLiteral("import"), database, capture}, out);
+            ok = ok && cli_duplicates.exit_code == 0 &&
+                 cli_duplicates.output == expected_line(capture, 0, options.messages);
+            peak = std::max({peak, cli_fresh.peak_rss_mb, cli_duplicates.peak_rss_mb});
+            cli_fresh_ratios.push_back(cli_fresh.cpu_seconds / ref.cpu);
+            cli_dup_ratios.push_back(cli_duplicates.cpu_seconds / ref.cpu);
+        }
         ok = ok && rows_match(database, rows, board);
         rows.clear();
         rows.shrink_to_fit();
@@ -269,8 +283,8 @@ int main(int argc, char** argv) {
         report("import_dup_ratio", median(dup_wall_ratios));
         report("import_fresh_cpu_ratio", median(fresh_ratios));
         report("import_dup_cpu_ratio", median(dup_ratios));
-        report("cli_import_fresh_ratio", cli_fresh.cpu_seconds / reference.cpu);
-        report("cli_import_dup_ratio", cli_duplicates.cpu_seconds / reference.cpu);
+        report("cli_import_fresh_ratio", median(cli_fresh_ratios));
+        report("cli_import_dup_ratio", median(cli_dup_ratios));
         report("import_peak_rss_mb", peak);
         report("import_peak_rss_goal_mb", 4 * capture_mb + 60);
         report("import_rows_ok", ok ? 1 : 0);
