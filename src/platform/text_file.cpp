@@ -281,7 +281,8 @@ class MemorySource final : public ByteSource {
     explicit MemorySource(QByteArrayView bytes) : m_bytes(bytes) {}
     qsizetype read(char* buffer, qsizetype max) override {
         const qsizetype n = std::min(max, m_bytes.size() - m_at);
-        std::memcpy(buffer, m_bytes.data() + m_at, n);
+        // An empty view may have no data at all, and memcpy must not be given a null pointer.
+        if (n > 0) std::memcpy(buffer, m_bytes.data() + m_at, n);
         m_at += n;
         return n;
     }

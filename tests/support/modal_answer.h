@@ -47,7 +47,8 @@ void answer_next_modal(std::function<void(T*)> answer, QWidget* not_this = nullp
     watch->skip = not_this;
     watch->armed_level = QThread::currentThread()->loopLevel();
     watch->since.start();
-    auto* timer = new QTimer;
+    // Owned by the application, so a watch still running when the tests end is freed.
+    auto* timer = new QTimer(qApp);
     timer->setInterval(10);
     const auto finish = [timer] {
         timer->stop();

@@ -48,7 +48,11 @@ MainWindow::MainWindow(AppState& state, std::unique_ptr<QSettings> store, const 
     resize(twips_to_pixels(QSize(design_width, design_height), dpi));
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // QWidget's destructor closes the window, which deactivates the child windows: by then
+    // the members show_menus_of uses are gone, so the area must not call it any more.
+    disconnect(m_mdi_area, nullptr, this, nullptr);
+}
 
 void MainWindow::load() {
     const double dpi = twips_dpi(this);

@@ -238,7 +238,7 @@ void DatabaseSessionTest::switch_refuses_files_that_are_not_log_databases() {
     QFETCH(bool, foreign);
     start();
     const QString path = data_file("refused.mdb");
-    if (kind == "garbage") write_file(path, QByteArray("PK\x03\x04 some archive, not SQLite", 32));
+    if (kind == "garbage") write_file(path, QByteArray("PK\x03\x04 some archive, not SQLite"));
     if (kind == "empty") write_file(path, QByteArray());
     if (kind == "other tables")
         exec_sql(path, "CREATE TABLE t (a, b); INSERT INTO t VALUES (1, 2);");
