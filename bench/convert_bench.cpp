@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         const QString reference_path = QDir(folder).filePath(QStringLiteral("reference.mdb"));
         const QString converted_path = QDir(folder).filePath(QStringLiteral("converted.mdb"));
         QuietPrompts prompts;
-        QuietProgress progress;
+        SilentProgress progress;
         bool ok = true;
         const PairedRatio ratio = paired_cpu_ratio(
             5, 1,

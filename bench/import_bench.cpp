@@ -110,7 +110,7 @@ Timing log_create_in_process(const QString& path, const QString& text, int32_t* 
     const auto format_rs = db->open_recordset(QStringLiteral("format"), RecordsetType::Dynaset);
     const auto name_rs = db->open_recordset(QStringLiteral("名称"), RecordsetType::Dynaset);
     QuietPrompts prompts;
-    QuietProgress progress;
+    SilentProgress progress;
     LogCreationContext context{*db, *format_rs, *name_rs, prompts, progress};
     QString base_date;
     Timing timing;

@@ -7,8 +7,8 @@
 #include "db/log_schema.h"
 #include "logmake/log_parser.h"
 #include "platform/engine_error.h"
-#include "platform/progress.h"
 #include "platform/prompts.h"
+#include "platform/silent_progress.h"
 #include "platform/storage/recordset.h"
 #include "platform/text_file.h"
 #include "support/fuzz_check.h"
@@ -26,16 +26,6 @@ class DefaultAnswers : public Prompts {
         return (style & box_style::default_second) != 0 ? box_answer::no : box_answer::yes;
     }
     QString input_box(const QString&, const QString&, const QString&) override { return {}; }
-};
-
-class NoPanel : public Progress {
-  public:
-    void dsp_ProgressBar(int64_t, int64_t) override {}
-    void process_events() override {}
-    bool stop_flag() const override { return false; }
-    void clear_stop_flag() override {}
-    void set_stop_flag() override {}
-    void set_caption(const QString&) override {}
 };
 
 // A format row from the input; false when a value does not fit its column.
@@ -66,7 +56,7 @@ MakeLogResult run(Database& db, const QString& text) {
     const auto format_rs = db.open_recordset(log_schema::format_table(), RecordsetType::Dynaset);
     const auto name_rs = db.open_recordset(log_schema::name_table(), RecordsetType::Dynaset);
     DefaultAnswers prompts;
-    NoPanel progress;
+    SilentProgress progress;
     const MakeLogOptions options{QDate(1999, 1, 10), QDate(1999, 6, 1), true};
     return make_log(text, db, *format_rs, *name_rs, prompts, progress, options);
 }

@@ -1,22 +1,12 @@
 #pragma once
-// The progress panel and the message boxes of an unattended benchmark run: nothing drawn,
-// never stopped; a message box's text goes to standard error.
+// The message boxes of an unattended benchmark run (its panel is SilentProgress): a message
+// box's text goes to standard error.
 #include <cstdio>
 
-#include "platform/progress.h"
 #include "platform/prompts.h"
+#include "platform/silent_progress.h"
 
 namespace tobrin::bench {
-
-class QuietProgress : public Progress {
-  public:
-    void dsp_ProgressBar(int64_t, int64_t) override {}
-    void process_events() override {}
-    bool stop_flag() const override { return false; }
-    void clear_stop_flag() override {}
-    void set_stop_flag() override {}
-    void set_caption(const QString&) override {}
-};
 
 class QuietPrompts : public Prompts {
   public:
