@@ -29,6 +29,38 @@ Value date_value(const QString& text) {
     return text;
 }
 
+// The stored form ("YYYY-MM-DD HH:MM:SS") of a date key as the normalisation writes it,
+// "yyyy/m/d h:n:s" with a four-digit year, read here without the general conversion: each
+// message needs it three times. nullopt for any other text, which the conversion decides.
+std::optional<std::string> quick_stored_date(const QString& text) {
+    int parts[6] = {};
+    static constexpr char16_t after[6] = {u'/', u'/', u' ', u':', u':', 0};
+    qsizetype i = 0;
+    for (int k = 0; k < 6; ++k) {
+        const qsizetype start = i;
+        while (i < text.size() && i - start < 4 && text[i] >= u'0' && text[i] <= u'9')
+            parts[k] = parts[k] * 10 + (text[i++].unicode() - u'0');
+        const qsizetype digits = i - start;
+        if (digits == 0 || (k == 0 ? digits != 4 : digits > 2)) return std::nullopt;
+        if (after[k] != 0 && (i >= text.size() || text[i++] != after[k])) return std::nullopt;
+    }
+    const auto [year, month, day, hour, minute, second] = parts;
+    if (i != text.size() || year < 1000 || !QDate::isValid(year, month, day) || hour > 23 ||
+        minute > 59 || second > 59)
+        return std::nullopt;
+    std::string out = "0000-00-00 00:00:00";
+    const auto put = [&out](size_t at, int number, int width) {
+        for (int k = width - 1; k >= 0; --k, number /= 10) out[at + k] = char('0' + number % 10);
+    };
+    put(0, year, 4);
+    put(5, month, 2);
+    put(8, day, 2);
+    put(11, hour, 2);
+    put(14, minute, 2);
+    put(17, second, 2);
+    return out;
+}
+
 bool is_blank_byte(const char* p) { return static_cast<unsigned char>(*p) <= 0x20; }
 bool is_ideographic_space(const char* p, const char* end) {
     return end - p >= 3 && p[0] == '\xE3' && p[1] == '\x80' && p[2] == '\x80';
@@ -67,7 +99,10 @@ DuplicateTest::DuplicateTest(Database& log_db)
     : m_rows(log_db, log_table(), field_date(), {field_board(), field_subject(), field_poster()}) {}
 
 int DuplicateTest::is_new_record(const DupKeys& keys, std::optional<int64_t> fid) {
-    m_rows.find(date_value(keys.date));
+    if (const std::optional<std::string> key = quick_key(keys.date))
+        m_rows.find_stored(*key);
+    else
+        m_rows.find(date_value(keys.date));
     while (m_rows.next()) {
         const Value board = read_stored(m_rows.stored(board_column), m_rows.field(board_column));
         if (fid ? board.toLongLong() != *fid : !board.isNull()) continue;
@@ -83,7 +118,18 @@ int DuplicateTest::is_new_record(const DupKeys& keys, std::optional<int64_t> fid
     return 1;
 }
 
-void DuplicateTest::stored(const DupKeys& keys) { m_rows.added(date_value(keys.date)); }
+// The date key's stored form when the quick reading applies (the key field is a date).
+std::optional<std::string> DuplicateTest::quick_key(const QString& date) const {
+    if (m_rows.key_field().type != FieldType::Date) return std::nullopt;
+    return quick_stored_date(date);
+}
+
+void DuplicateTest::stored(const DupKeys& keys) {
+    if (const std::optional<std::string> key = quick_key(keys.date))
+        m_rows.added_stored(*key);
+    else
+        m_rows.added(date_value(keys.date));
+}
 
 namespace {
 constexpr int board_field = 0;
@@ -125,36 +171,51 @@ MessageWriter::MessageWriter(Database& log_db, const PieceTable& table)
     : MessageWriter(log_db, layout_of(log_db, table)) {}
 
 MessageWriter::MessageWriter(Database& log_db, const Layout& layout)
-    // The values arrive converted, their sizes checked.
-    : m_rows(log_db, log_table(), layout.fields, storage::SizeCheck::Ignore),
-      m_column(layout.column) {
+    : m_rows(log_db, log_table(), layout.fields), m_column(layout.column) {
     for (int i = 0; i < layout.fields.size(); ++i) m_fields.push_back(m_rows.field(i));
+}
+
+// A piece's text in the stored form of its field, converted as a record set's update converts
+// it, except that a text field's text is cut to its size instead of refused.
+storage::SqlValue MessageWriter::stored_value(const QString& text, const FieldInfo& field) {
+    switch (field.type) {
+        case FieldType::Text:
+            if (text.size() * 2 > field.size && cp932_length(text) > field.size)
+                return cut_cp932(text, field.size);
+            return text;
+        case FieldType::Memo:
+            return text;
+        case FieldType::Date:
+            if (std::optional<std::string> quick = quick_stored_date(text))
+                return *std::move(quick);
+            return storage::to_storage(storage::convert_for_field(date_value(text), field), field);
+        default:
+            return storage::to_storage(storage::convert_for_field(Value(text), field), field);
+    }
 }
 
 int MessageWriter::store_record(const PieceTable& table, int fid, const Progress& progress,
                                 int* failed_slot) {
-    m_values.assign(m_fields.size(), Value());
+    m_row.assign(m_fields.size(), storage::SqlValue());
+    m_joined.assign(m_fields.size(), QString());
     int slot = -1;
     try {
         for (slot = 0; slot < piece_slots; ++slot) {
             const PieceSlot& s = table.entries[slot];
-            const int column = m_column[slot];
-            if (column == no_field) continue;
-            if (column == unknown_field) throw storage::no_such_field(s.field);
-            Value& held = m_values[column];
-            QString v = held.isNull() ? s.piece : held.toString() + s.piece;
-            const FieldInfo& info = m_fields[column];
-            if (info.type == FieldType::Text && v.size() * 2 > info.size &&
-                cp932_length(v) > info.size)
-                v = cut_cp932(v, info.size);
+            const size_t column = static_cast<size_t>(m_column[slot]);
+            if (m_column[slot] == no_field) continue;
+            if (m_column[slot] == unknown_field) throw storage::no_such_field(s.field);
+            // A second piece for the same field follows the first one's text.
+            QString& text = m_joined[column];
+            text = storage::is_null(m_row[column]) ? s.piece : text + s.piece;
             // Converted here, so that a refused piece names its slot.
-            held = storage::convert_for_field(
-                info.type == FieldType::Date ? date_value(v) : Value(v), info);
+            m_row[column] = stored_value(text, m_fields[column]);
+            if (const auto* cut = std::get_if<QString>(&m_row[column])) text = *cut;
         }
         slot = -1;
-        m_values[board_field] = static_cast<qint64>(fid);
+        m_row[board_field] = static_cast<int64_t>(fid);
         if (progress.stop_flag()) return 0;
-        m_rows.insert(m_values);
+        m_rows.insert_stored(m_row);
     } catch (const EngineError&) {
         if (failed_slot) *failed_slot = slot;
         throw;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "logmake/piece_processing.h"
@@ -32,6 +33,8 @@ class DuplicateTest {
     void stored(const DupKeys& keys);
 
   private:
+    std::optional<std::string> quick_key(const QString& date) const;
+
     KeyLookup m_rows;
 };
 
@@ -58,12 +61,15 @@ class MessageWriter {
     static Layout layout_of(Database& log_db, const PieceTable& table);
     MessageWriter(Database& log_db, const Layout& layout);
 
+    static storage::SqlValue stored_value(const QString& text, const FieldInfo& field);
+
     RowInsert m_rows;
     // Per slot: its field among those written (BBS is field 0); -1 for no field, -2 for one
     // the table lacks.
     std::array<int, piece_slots> m_column{};
-    std::vector<FieldInfo> m_fields;  // of the fields written
-    std::vector<Value> m_values;      // the row being built
+    std::vector<FieldInfo> m_fields;       // of the fields written
+    std::vector<storage::SqlValue> m_row;  // the row being built, in its stored form
+    std::vector<QString> m_joined;         // per field, the text its pieces gave so far
 };
 
 }  // namespace tobrin

@@ -151,6 +151,53 @@ class RecordStoringTest : public QObject {
         QCOMPARE(rows[0].date, QVariant(at(1998, 4, 1, 1, 2, 3)));
     }
 
+    // Date keys as the normalisation writes them are read without the general conversion:
+    // each is stored, and found by the duplicate test, exactly as a record set's update of the
+    // same text stores it; a text the conversion refuses fails with its number either way.
+    void date_keys_as_the_conversion_reads_them_data() {
+        QTest::addColumn<QString>("date");
+        QTest::newRow("one-digit hour and minute") << "1998/04/01 1:2:03";
+        QTest::newRow("the last second of a leap day") << "2020/02/29 23:59:59";
+        QTest::newRow("a leap day moved into a common year") << "2019/02/29 0:00:00";
+        QTest::newRow("hour 24") << "1998/04/01 24:00:00";
+        QTest::newRow("a year without its century") << "98/04/01 1:02:03";
+        QTest::newRow("a three-digit year") << "999/04/01 1:02:03";
+        QTest::newRow("a time left out") << "1998/04/01";
+        QTest::newRow("blanks after") << "1998/04/01 1:02:03 ";
+        QTest::newRow("five digits") << "1998/04/001 1:02:03";
+    }
+    void date_keys_as_the_conversion_reads_them() {
+        QFETCH(QString, date);
+        Table t;
+        t.add(9, at(2001, 1, 1), QVariant(), QVariant());
+        std::optional<int> set_error;
+        try {
+            const auto rs = t.db->open_recordset(QStringLiteral("ログ"), RecordsetType::Dynaset);
+            rs->move_first();
+            rs->edit();
+            rs->set_value(QStringLiteral("投稿日"), date);
+            rs->update();
+        } catch (const EngineError& e) {
+            set_error = e.number();
+        }
+        RecordingProgress progress;
+        const PieceTable table = pieces({{QStringLiteral("投稿日"), date}});
+        std::optional<int> writer_error;
+        try {
+            MessageWriter(*t.db, table).store_record(table, 1, progress);
+        } catch (const EngineError& e) {
+            writer_error = e.number();
+        }
+        QCOMPARE(writer_error, set_error);
+        const auto rows = stored_rows(*t.db);
+        if (set_error) return;
+        QCOMPARE(rows.size(), size_t(2));
+        QCOMPARE(rows[1].date, rows[0].date);
+        Transaction transaction(*t.db, OnExit::Rollback);
+        QCOMPARE(DuplicateTest(*t.db).is_new_record(DupKeys{date, {}, {}}, 1), 0);
+        QCOMPARE(DuplicateTest(*t.db).is_new_record(DupKeys{date, {}, {}}, 2), 1);
+    }
+
     // With stop_flag set nothing is written, and the next row is stored normally.
     void stop_flag_writes_nothing() {
         Table t;

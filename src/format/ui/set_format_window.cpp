@@ -239,10 +239,14 @@ void SetFormatWindow::build_fields() {
         m_data1->bind(m_text1[i], QString::fromUtf8(field_design[i].field));
     for (int i = 0; i < 7; ++i) m_data1->bind(m_label2[i], QStringLiteral("名称%1").arg(i + 1));
     connect(m_data1, &DataControl::Reposition, this, &SetFormatWindow::reposition);
-    connect(m_data1, &DataControl::Error, this, [this](int, const QString& description) {
-        m_log.prompts().message_box(
-            QStringLiteral("フォーマットを保存できませんでした。") + QChar(13) + description,
-            box_style::exclamation);
+    const auto tell = [this](const QString& what, const QString& description) {
+        m_log.prompts().message_box(what + QChar(13) + description, box_style::exclamation);
+    };
+    connect(m_data1, &DataControl::Error, this, [tell](int, const QString& description) {
+        tell(QStringLiteral("フォーマットを保存できませんでした。"), description);
+    });
+    connect(m_data1, &DataControl::move_failed, this, [tell](int, const QString& description) {
+        tell(QStringLiteral("フォーマットを読み込めませんでした。"), description);
     });
 
     m_count_text = new QLineEdit(this);

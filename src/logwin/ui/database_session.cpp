@@ -133,6 +133,8 @@ void LogWindow::switch_database(QString& path) {
             activate();
             return;
         case SwitchOutcome::Failed:
+            // The tree shows the database that is open now, not the one that failed.
+            emit tree_node_select_requested();
             if (result.previous_reopened) {
                 activate();
             } else {

@@ -122,7 +122,7 @@ class LogWindow : public QWidget, public MdiChild {
     void build_tree_requested();         // apply_view_options, when the tree is not built
     void column_widths_requested();      // Activate: apply_column_widths
     void browse_menu_requested();        // Activate with a database open: build_browse_menu
-    void tree_node_select_requested();   // switch_database opened a database: select_tree_node
+    void tree_node_select_requested();   // switch_database ended: select_tree_node
     // The open database is about to close (a switch, compaction, shutdown): windows that
     // borrow its record sets write what they hold and let them go.
     void database_closing();

@@ -121,6 +121,9 @@ void RecordView::build_band() {
     connect(m_data1, &DataControl::Error, this, [this](int, const QString& description) {
         show_error(QStringLiteral("レコードを保存できませんでした。"), description);
     });
+    connect(m_data1, &DataControl::move_failed, this, [this](int, const QString& description) {
+        show_error(QStringLiteral("レコードを読み込めませんでした。"), description);
+    });
 
     m_count_text = new QLineEdit(QStringLiteral("/"), m_frame1);
     m_count_text->setObjectName(QStringLiteral("CountText"));

@@ -40,9 +40,12 @@ storage::SqlValue as_utf8(storage::SqlValue key) {
 }  // namespace
 
 void KeyLookup::find(const Value& key) {
+    find_stored(as_utf8(storage::seek_key(key, m_table->fields[static_cast<size_t>(m_key)])));
+}
+
+void KeyLookup::find_stored(const storage::SqlValue& stored_key) {
     finish();
     const FieldInfo& info = m_table->fields[static_cast<size_t>(m_key)];
-    const storage::SqlValue stored_key = as_utf8(storage::seek_key(key, info));
     if (info.type == FieldType::Date && outside_stored_dates(stored_key)) return;
     if (!m_statement) m_statement = std::make_unique<Statement>(*m_connection, m_sql);
     m_statement->bind(1, stored_key);
@@ -64,6 +67,10 @@ void KeyLookup::finish() {
 
 StoredColumn KeyLookup::stored(int index) const {
     return storage::stored_column(m_statement->handle(), index);
+}
+
+const FieldInfo& KeyLookup::key_field() const {
+    return m_table->fields[static_cast<size_t>(m_key)];
 }
 
 const FieldInfo& KeyLookup::field(int index) const {
@@ -110,22 +117,20 @@ void KeyLookup::read_bounds() {
 
 void KeyLookup::added(const Value& key) {
     if (!m_bounds) return;
-    const FieldInfo& info = m_table->fields[static_cast<size_t>(m_key)];
-    const uint64_t now = m_connection->generation();
-    // Only the one write of that row may have come between; anything else is read again.
-    if (m_bounds->generation + 1 != now || sqlite3_get_autocommit(m_connection->db()) != 0) {
-        m_bounds.reset();
-        return;
-    }
-    storage::SqlValue stored_key;
     try {
-        stored_key = as_utf8(storage::seek_key(key, info));
+        added_stored(as_utf8(storage::seek_key(key, m_table->fields[static_cast<size_t>(m_key)])));
     } catch (const EngineError&) {
         m_bounds.reset();
-        return;
     }
+}
+
+void KeyLookup::added_stored(const storage::SqlValue& stored_key) {
+    if (!m_bounds) return;
+    const uint64_t now = m_connection->generation();
+    // Only the one write of that row may have come between; anything else is read again.
     const auto* text = std::get_if<std::string>(&stored_key);
-    if (!text) {
+    if (!text || m_bounds->generation + 1 != now ||
+        sqlite3_get_autocommit(m_connection->db()) != 0) {
         m_bounds.reset();
         return;
     }

@@ -35,6 +35,8 @@ class KeyLookup {
     // Starts over at the rows whose key equals `key`, converted as a seek converts it (3077
     // when it cannot be evaluated); they come in no particular order.
     void find(const Value& key);
+    // As find, for a key already in its stored form (as seek_key gives it, a text in UTF-8).
+    void find_stored(const storage::SqlValue& stored_key);
     // Moves to the next row found (the first after find); false after the last.
     bool next();
     // Lets go of the rows found before the last was reached (a caller that stops at the row
@@ -44,9 +46,11 @@ class KeyLookup {
     // valid until next() or find().
     storage::StoredColumn stored(int index) const;
     const FieldInfo& field(int index) const;
+    const FieldInfo& key_field() const;
     // A row with this key was just added through the same database: the dates known to be
     // stored follow it without being read again.
     void added(const Value& key);
+    void added_stored(const storage::SqlValue& stored_key);
 
   private:
     // The lowest and highest date text stored, read at the current generation of the file.

@@ -12,6 +12,13 @@ namespace tobrin {
 
 using storage::Statement;
 
+namespace {
+EngineError value_count_error() {
+    return EngineError(error_number::invalid_argument,
+                       QStringLiteral("値の数がフィールドの数と合いません。"));
+}
+}  // namespace
+
 RowInsert::RowInsert(Database& db, const QString& table, const QStringList& fields,
                      storage::SizeCheck size_check)
     : m_connection(db.shared_connection()),
@@ -41,15 +48,18 @@ const FieldInfo& RowInsert::field(int index) const {
 }
 
 void RowInsert::insert(const std::vector<Value>& values) {
-    if (values.size() != m_fields.size())
-        throw EngineError(error_number::invalid_argument,
-                          QStringLiteral("値の数がフィールドの数と合いません。"));
+    if (values.size() != m_fields.size()) throw value_count_error();
     for (size_t i = 0; i < values.size(); ++i) {
         const FieldInfo& info = field(static_cast<int>(i));
         m_stored[i] =
             storage::to_storage(storage::convert_for_field(values[i], info, m_size_check), info);
     }
-    m_statement->bind_all(m_stored);
+    insert_stored(m_stored);
+}
+
+void RowInsert::insert_stored(const std::vector<storage::SqlValue>& values) {
+    if (values.size() != m_fields.size()) throw value_count_error();
+    m_statement->bind_all(values);
     m_statement->step();
     sqlite3_reset(m_statement->handle());
     m_connection->bump_generation();

@@ -38,6 +38,9 @@ class RowInsert {
     // field refuses, or a row the table refuses (3022 for a counter already taken), throws
     // its EngineError and adds nothing.
     void insert(const std::vector<Value>& values);
+    // Adds the row from values already in their stored form (as to_storage gives them), bound
+    // as they are: for a caller that converts each value itself, once.
+    void insert_stored(const std::vector<storage::SqlValue>& values);
 
   private:
     std::shared_ptr<storage::Connection> m_connection;

@@ -146,7 +146,7 @@ bool DataControl::navigate(Move move) {
     try {
         move(*m_recordset);
     } catch (const EngineError& error) {
-        emit Error(error.number(), error.description());
+        emit move_failed(error.number(), error.description());
     }
     show_current();
     emit Reposition();

@@ -67,7 +67,7 @@ class DataControl : public QWidget {
     bool move_to(int64_t position);
     // Any other change of the current record (adding, deleting), run like a move: the
     // bound controls are saved first, shown and Reposition emitted after. An EngineError
-    // thrown by `action` is reported through Error.
+    // thrown by `action` is reported through move_failed.
     bool move_with(const std::function<void(Recordset&)>& action);
 
     // Writes the changed bound boxes into the current record (Edit, values, Update).
@@ -91,6 +91,9 @@ class DataControl : public QWidget {
     void leaving_record();
     // Writing the bound boxes back failed: the engine's number and description.
     void Error(int number, const QString& description);
+    // Moving to another record failed (a row that cannot be read, say): the engine's number
+    // and description. Nothing was being saved.
+    void move_failed(int number, const QString& description);
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;

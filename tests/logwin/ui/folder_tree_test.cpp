@@ -86,6 +86,7 @@ class FolderTreeTest : public QObject {
   private slots:
     void lists_the_data_folder_and_selects_the_open_database();
     void clicks_on_nodes();
+    void failed_switch_selects_the_open_database();
     void drag_of_the_edge_data();
     void drag_of_the_edge();
     void scroll_bars_are_not_the_edge_data();
@@ -149,6 +150,20 @@ void FolderTreeTest::clicks_on_nodes() {
     QCOMPARE(popup_during([&] { click_node(tree, root, Qt::RightButton); }),
              QStringLiteral("menu_pop3"));
     QVERIFY(f.prompts.texts().isEmpty());
+}
+
+// A node whose file is no database is told; the database still open is selected again.
+void FolderTreeTest::failed_switch_selects_the_open_database() {
+    WindowFixture f;
+    QFile bad(f.data_file(QStringLiteral("bad.mdb")));
+    QVERIFY(bad.open(QIODevice::WriteOnly) && bad.write("not a database") > 0);
+    bad.close();
+    f.open();
+    QTreeWidget* tree = f.log().folder_tree().tree_view1();
+    click_node(tree, node_named(tree, QStringLiteral("bad")), Qt::LeftButton);
+    QVERIFY(!f.prompts.texts().isEmpty());
+    QCOMPARE(open_database(f), f.data_file(QStringLiteral("log.mdb")));
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("log"));
 }
 
 void FolderTreeTest::drag_of_the_edge_data() {

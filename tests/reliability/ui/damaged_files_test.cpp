@@ -67,9 +67,9 @@ class DamagedFilesTest : public QObject {
     void damaged_file_is_told_and_kept_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("way");
-        for (const char* kind : {"zero-length", "text file", "another program's SQLite",
-                                 "truncated in the middle", "a damaged page",
-                                 "without read permission", "a folder named .mdb"})
+        for (const char* kind :
+             {"zero-length", "text file", "another program's SQLite", "truncated in the middle",
+              "a damaged page", "without read permission", "a folder named .mdb"})
             for (const char* way : {"start", "history", "open panel", "move target"})
                 QTest::addRow("%s, %s", kind, way) << kind << way;
     }
@@ -108,8 +108,8 @@ class DamagedFilesTest : public QObject {
                 displayed->move_first();
                 RecordingProgress progress;
                 MaintContext context{*session.log_db, *session.log_rs, f.prompts, progress};
-                const MoveOutcome outcome = move_records(
-                    context, *session.format_rs, *displayed, {displayed->bookmark()}, damaged, "");
+                const MoveOutcome outcome = move_records(context, *session.format_rs, *displayed,
+                                                         {displayed->bookmark()}, damaged, "");
                 QVERIFY(!outcome.ran);
                 QCOMPARE(query_number(good, "SELECT count(*) FROM \"ログ\""), 1);
             }
@@ -123,7 +123,9 @@ class DamagedFilesTest : public QObject {
             DataControl& data = f.log().data1();
             for (int n = 0; n < 3000 && f.prompts.texts().isEmpty(); ++n) data.move_next();
             QVERIFY(!f.prompts.texts().isEmpty());
-            QVERIFY2(f.prompts.texts()[0].contains("ファイルが壊れています"),
+            // Reading, not saving, met the damage: the box says so.
+            QVERIFY2(f.prompts.texts()[0].startsWith("レコードを読み込めませんでした。") &&
+                         f.prompts.texts()[0].contains("ファイルが壊れています"),
                      qPrintable(f.prompts.texts()[0]));
         }
         QVERIFY2(!f.prompts.texts().isEmpty(), "nothing was told");
