@@ -37,14 +37,14 @@ QString normalise_date(QString& piece, const DateContext& dates) {
     // Val of the text is its year, never 0 for a date the conversion accepted; the test
     // stays for a year written as 0.
     if (p.year == 0) return QString();
-    QString d;
-    d.reserve(19);
-    const auto append = [&d](int value, int width, char16_t after) {
-        if (width == 4 || value >= 1000) d.append(QChar(u'0' + value / 1000 % 10));
-        if (width == 4 || value >= 100) d.append(QChar(u'0' + value / 100 % 10));
-        if (width >= 2 || value >= 10) d.append(QChar(u'0' + value / 10 % 10));
-        d.append(QChar(u'0' + value % 10));
-        if (after) d.append(QChar(after));
+    char16_t d[24];
+    qsizetype n = 0;
+    const auto append = [&d, &n](int value, int width, char16_t after) {
+        if (width == 4 || value >= 1000) d[n++] = char16_t(u'0' + value / 1000 % 10);
+        if (width == 4 || value >= 100) d[n++] = char16_t(u'0' + value / 100 % 10);
+        if (width >= 2 || value >= 10) d[n++] = char16_t(u'0' + value / 10 % 10);
+        d[n++] = char16_t(u'0' + value % 10);
+        if (after) d[n++] = after;
     };
     append(p.year, corrected ? 1 : 4, u'/');
     append(p.month, 2, u'/');
@@ -52,7 +52,7 @@ QString normalise_date(QString& piece, const DateContext& dates) {
     append(p.hour, 1, u':');
     append(p.minute, 1, u':');
     append(p.second, 2, 0);
-    return d;
+    return QString(reinterpret_cast<const QChar*>(d), n);
 }
 }  // namespace
 

@@ -99,7 +99,7 @@ DuplicateTest::DuplicateTest(Database& log_db)
     : m_rows(log_db, log_table(), field_date(), {field_board(), field_subject(), field_poster()}) {}
 
 int DuplicateTest::is_new_record(const DupKeys& keys, std::optional<int64_t> fid) {
-    if (const std::optional<std::string> key = quick_key(keys.date))
+    if (const std::optional<std::string>& key = quick_key(keys.date))
         m_rows.find_stored(*key);
     else
         m_rows.find(date_value(keys.date));
@@ -118,14 +118,18 @@ int DuplicateTest::is_new_record(const DupKeys& keys, std::optional<int64_t> fid
     return 1;
 }
 
-// The date key's stored form when the quick reading applies (the key field is a date).
-std::optional<std::string> DuplicateTest::quick_key(const QString& date) const {
-    if (m_rows.key_field().type != FieldType::Date) return std::nullopt;
-    return quick_stored_date(date);
+// The date key's stored form when the quick reading applies (the key field is a date), kept
+// for the stored() that follows a message's test.
+const std::optional<std::string>& DuplicateTest::quick_key(const QString& date) {
+    if (date != m_key_text || m_key_text.isNull()) {
+        m_key_text = date;
+        m_key = m_rows.key_field().type == FieldType::Date ? quick_stored_date(date) : std::nullopt;
+    }
+    return m_key;
 }
 
 void DuplicateTest::stored(const DupKeys& keys) {
-    if (const std::optional<std::string> key = quick_key(keys.date))
+    if (const std::optional<std::string>& key = quick_key(keys.date))
         m_rows.added_stored(*key);
     else
         m_rows.added(date_value(keys.date));

@@ -33,9 +33,11 @@ class DuplicateTest {
     void stored(const DupKeys& keys);
 
   private:
-    std::optional<std::string> quick_key(const QString& date) const;
+    const std::optional<std::string>& quick_key(const QString& date);
 
     KeyLookup m_rows;
+    QString m_key_text;                // the date text of the last key read
+    std::optional<std::string> m_key;  // its stored form
 };
 
 // The writing of a run's messages into table ログ of a database: one INSERT, prepared once,

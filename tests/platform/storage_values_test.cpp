@@ -86,6 +86,16 @@ class StorageValuesTest : public TemplateCopyFixture {
         QTest::newRow("empty text in a date is Null")
             << "投稿日" << QVariant("") << "null:" << QVariant();
         QTest::newRow("number into text") << "題名" << QVariant(42) << "text:42" << QVariant("42");
+        // Texts are bound as UTF-8: a character beyond U+FFFF is one character, an empty
+        // text stays an empty text, and half of a pair (invalid anywhere) becomes U+FFFD.
+        const QString beyond = QStringLiteral("𠮷野家");
+        QTest::newRow("a character beyond U+FFFF")
+            << "内容" << QVariant(beyond) << "text:" + beyond << QVariant(beyond);
+        QTest::newRow("empty text stays text") << "題名" << QVariant("") << "text:" << QVariant("");
+        const QString half = QStringLiteral("a") + QChar(0xD842) + QStringLiteral("b");
+        QTest::newRow("half of a pair")
+            << "内容" << QVariant(half) << "text:" + QStringLiteral("a") + QChar(0xFFFD) + "b"
+            << QVariant(QStringLiteral("a") + QChar(0xFFFD) + "b");
     }
 
     void values_are_stored_with_the_field_type() {

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <QStringEncoder>
+#include <algorithm>
+
 #include "platform/storage/schema.h"
 #include "platform/storage/sqlite_error.h"
 
@@ -77,12 +80,27 @@ void Statement::bind(int index, const SqlValue& value, bool copy_text) {
         rc = sqlite3_bind_text(m_statement, index, text->data(), static_cast<int>(text->size()),
                                copy_text ? SQLITE_TRANSIENT : SQLITE_STATIC);
     else if (const auto* wide = std::get_if<QString>(&value))
-        rc = sqlite3_bind_text16(m_statement, index, wide->utf16(),
-                                 static_cast<int>(wide->size() * sizeof(char16_t)),
-                                 copy_text ? SQLITE_TRANSIENT : SQLITE_STATIC);
+        rc = bind_wide(index, *wide);
     else
         rc = sqlite3_bind_null(m_statement, index);
     check(m_connection.db(), rc);
+}
+
+int Statement::bind_wide(int index, const QString& text) {
+    if (index < 1) return sqlite3_bind_null(m_statement, index);  // SQLite's own range error
+    if (m_utf8.size() < size_t(index)) m_utf8.resize(size_t(index));
+    Utf8Buffer& buffer = m_utf8[size_t(index) - 1];
+    // A UTF-16 unit never takes more than three bytes.
+    const qsizetype needed = 3 * text.size() + 1;
+    if (buffer.capacity < needed) {
+        buffer.capacity = std::max(needed, 2 * buffer.capacity);
+        buffer.bytes = std::make_unique_for_overwrite<char[]>(size_t(buffer.capacity));
+    }
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    const char* end = encoder.appendToBuffer(buffer.bytes.get(), text);
+    // The buffer outlives every step of this statement's bindings.
+    return sqlite3_bind_text(m_statement, index, buffer.bytes.get(),
+                             static_cast<int>(end - buffer.bytes.get()), SQLITE_STATIC);
 }
 
 void Statement::bind_all(const std::vector<SqlValue>& values, int first) {

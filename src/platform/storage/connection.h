@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/storage/read_cache.h"
 #include "platform/storage/sql_value.h"
@@ -80,10 +81,19 @@ class Statement {
 
   private:
     void bind(int index, const SqlValue& value, bool copy_text);
+    // A UTF-16 text bound as the UTF-8 the file holds, written into the parameter's buffer.
+    int bind_wide(int index, const QString& text);
 
     Connection& m_connection;
     StatementCache::Loan m_loan;
     sqlite3_stmt* m_statement;
+    // Per parameter, the UTF-8 of the UTF-16 text bound last: kept for the statement's life,
+    // so that a row of texts costs no allocation and SQLite no conversion of its own.
+    struct Utf8Buffer {
+        std::unique_ptr<char[]> bytes;
+        qsizetype capacity = 0;
+    };
+    std::vector<Utf8Buffer> m_utf8;
 };
 
 }  // namespace tobrin::storage

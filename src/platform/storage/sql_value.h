@@ -9,7 +9,7 @@
 namespace tobrin::storage {
 
 // Null, integer, real, or text: UTF-8 as SQLite gives it back, or UTF-16 as the program
-// holds it (bound as it is; SQLite converts it while storing, with no copy made here).
+// holds it (made UTF-8 as it is bound, into a buffer the statement keeps).
 using SqlValue = std::variant<std::monostate, int64_t, double, std::string, QString>;
 
 inline bool is_null(const SqlValue& value) { return std::holds_alternative<std::monostate>(value); }
