@@ -1,5 +1,6 @@
 #include "logmake/record_storing.h"
 
+#include <QStringEncoder>
 #include <algorithm>
 
 #include "db/log_schema.h"
@@ -66,9 +67,33 @@ bool is_ideographic_space(const char* p, const char* end) {
     return end - p >= 3 && p[0] == '\xE3' && p[1] == '\x80' && p[2] == '\x80';
 }
 
+}  // namespace
+
+void DuplicateTest::Utf8Key::set(const QString& text) {
+    m_key = &text;
+    m_ready = false;
+}
+
+const QByteArray* DuplicateTest::Utf8Key::bytes() {
+    if (!m_ready) {
+        m_ready = true;
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        m_utf8.resize(3 * m_key->size());
+        m_utf8.truncate(encoder.appendToBuffer(m_utf8.data(), *m_key) - m_utf8.data());
+        // Bytes that another text's bytes may equal (U+FFFD stands for any invalid bytes
+        // stored; half a pair has no UTF-8 of its own): such a key is compared as a text.
+        m_bytewise = !encoder.hasError() && !m_key->contains(QChar(0xFFFD));
+    }
+    return m_bytewise ? &m_utf8 : nullptr;
+}
+
+namespace {
+
 // A stored text compared with the key, with its blanks trimmed as trim_blanks trims them;
-// Null never differs. A text is compared where SQLite holds it, without a copy.
-bool differs(const storage::StoredColumn& stored, const FieldInfo& field, const QString& key) {
+// Null never differs. A text is compared where SQLite holds it, without a copy, byte for
+// byte with the key's UTF-8 when it has one.
+bool differs(const storage::StoredColumn& stored, const FieldInfo& field, const QString& key,
+             const QByteArray* key_utf8) {
     if (stored.is_null()) return false;
     if (!stored.is_text()) return trim_blanks(read_stored(stored, field).toString(), 3) != key;
     const char* begin = stored.text;
@@ -89,6 +114,7 @@ bool differs(const storage::StoredColumn& stored, const FieldInfo& field, const 
         else
             break;
     }
+    if (key_utf8) return QByteArrayView(begin, end - begin) != QByteArrayView(*key_utf8);
     return !QAnyStringView::equal(QUtf8StringView(begin, end - begin), QStringView(key));
 }
 
@@ -103,14 +129,18 @@ int DuplicateTest::is_new_record(const DupKeys& keys, std::optional<int64_t> fid
         m_rows.find_stored(*key);
     else
         m_rows.find(date_value(keys.date));
+    m_subject.set(keys.subject);
+    m_poster.set(keys.poster);
     while (m_rows.next()) {
         const Value board = read_stored(m_rows.stored(board_column), m_rows.field(board_column));
         if (fid ? board.toLongLong() != *fid : !board.isNull()) continue;
         if (!keys.subject.isEmpty() &&
-            differs(m_rows.stored(subject_column), m_rows.field(subject_column), keys.subject))
+            differs(m_rows.stored(subject_column), m_rows.field(subject_column), keys.subject,
+                    m_subject.bytes()))
             continue;
         if (!keys.poster.isEmpty() &&
-            differs(m_rows.stored(poster_column), m_rows.field(poster_column), keys.poster))
+            differs(m_rows.stored(poster_column), m_rows.field(poster_column), keys.poster,
+                    m_poster.bytes()))
             continue;
         m_rows.finish();
         return 0;

@@ -1,5 +1,7 @@
 #pragma once
 // The duplicate test and the writing of one message into table ログ.
+#include <QByteArray>
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -33,9 +35,27 @@ class DuplicateTest {
     void stored(const DupKeys& keys);
 
   private:
+    // A subject or poster key as the UTF-8 SQLite holds, made when a stored row is first
+    // compared with it and kept for the rows after.
+    class Utf8Key {
+      public:
+        void set(const QString& text);
+        // The UTF-8 to compare stored bytes with; nullptr when the key must be compared as
+        // a text.
+        const QByteArray* bytes();
+
+      private:
+        const QString* m_key = nullptr;
+        QByteArray m_utf8;
+        bool m_ready = false;
+        bool m_bytewise = false;
+    };
+
     const std::optional<std::string>& quick_key(const QString& date);
 
     KeyLookup m_rows;
+    Utf8Key m_subject;
+    Utf8Key m_poster;
     QString m_key_text;                // the date text of the last key read
     std::optional<std::string> m_key;  // its stored form
 };
