@@ -11,7 +11,12 @@ void take_piece(const QString& text, qsizetype from, qsizetype to, int s, PieceT
     PieceSlot& slot = table.entries[s];
     if (slot.field.isEmpty()) return;
     state.slot = s;
-    state.piece = to < 0 ? text.mid(from) : text.mid(from, to - from);
+    const QStringView cut =
+        to < 0 ? QStringView(text).sliced(from) : QStringView(text).sliced(from, to - from);
+    // Copied without the blanks process_piece would drop; a piece of blanks only is copied
+    // whole, for its field to judge.
+    const QStringView kept = without_blanks(cut);
+    state.piece = (kept.isEmpty() ? cut : kept).toString();
     process_piece(state.piece, slot.field, state.keys, dates);
     slot.piece = state.piece;
 }

@@ -67,16 +67,19 @@ QString trim_blanks(const QString& text, int sides) {
     return text.mid(begin, end - begin);
 }
 
+QStringView without_blanks(QStringView text) {
+    qsizetype end = text.size();
+    while (end > 0 && is_blank(text[end - 1])) --end;
+    qsizetype begin = 0;
+    while (begin < end && is_blank(text[begin])) ++begin;
+    return text.sliced(begin, end - begin);
+}
+
 void process_piece(QString& piece, const QString& field, DupKeys& keys, const DateContext& dates) {
     if (piece.isEmpty()) return;
-    // Trimmed in place: a piece is the run's own copy, and dropping leading characters
-    // only moves its start.
-    qsizetype end = piece.size();
-    while (end > 0 && is_blank(piece[end - 1])) --end;
-    piece.truncate(end);
-    qsizetype begin = 0;
-    while (begin < end && is_blank(piece[begin])) ++begin;
-    piece.remove(0, begin);
+    // Trimmed in place: a piece is the run's own copy (most come trimmed already).
+    const QStringView kept = without_blanks(piece);
+    if (kept.size() != piece.size()) piece = kept.toString();
     if (field == field_date()) {
         piece = normalise_date(piece, dates);
         keys.date = piece;

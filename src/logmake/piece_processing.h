@@ -41,6 +41,8 @@ struct DateContext {
 // Removes blanks: sides bit 1 leading, bit 2 trailing. A blank is any character up to
 // U+0020 (space, tab, CR, LF, other controls) or the ideographic space U+3000.
 QString trim_blanks(const QString& text, int sides);
+// The text without its leading and trailing blanks.
+QStringView without_blanks(QStringView text);
 
 // Normalises a cut piece for its field and sets the matching key. `piece` is changed in
 // place, so after a failure it shows the text that failed. EngineError 13 for a date piece
