@@ -43,12 +43,9 @@ long convert(iconv_t cd, char* in, size_t in_size, unsigned char* out, size_t ou
 struct DecodeTables {
     std::vector<char16_t> by_pair;  // see cp932_tables::by_pair
     std::array<uint8_t, 256> kinds{};
-    std::vector<uint8_t> steps;  // see cp932_tables::steps
 
-    DecodeTables() : by_pair(0x10000, replacement), steps(0x10000, 1) {
+    DecodeTables() : by_pair(0x10000, replacement) {
         for (int b = 0; b < 256; ++b) kinds[b] = (is_lead(b) ? 1 : 0) | (is_trail(b) ? 2 : 0);
-        for (int pair = 0; pair < 0x10000; ++pair)
-            if (is_lead(pair >> 8) && is_trail(pair & 0xFF)) steps[pair] = 2;
         std::array<char16_t, 256> single;
         single.fill(replacement);
         const Handle from = open_converter("UTF-16LE", "CP932");
@@ -156,7 +153,6 @@ QByteArray to_cp932(const QString& text, bool* ok) {
 namespace cp932_tables {
 const char16_t* by_pair() { return decode_tables().by_pair.data(); }
 const uint8_t* kinds() { return decode_tables().kinds.data(); }
-const uint8_t* steps() { return decode_tables().steps.data(); }
 }  // namespace cp932_tables
 
 QString from_cp932(const QByteArray& bytes) {

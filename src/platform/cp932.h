@@ -19,9 +19,6 @@ namespace cp932_tables {
 const char16_t* by_pair();
 // Per byte: bit 0 = a lead byte, bit 1 = a byte that can follow one.
 const uint8_t* kinds();
-// Per pair of bytes, indexed as by_pair: the bytes its first character takes, 2 for a lead
-// byte and a byte that can follow one, else 1.
-const uint8_t* steps();
 }  // namespace cp932_tables
 
 // Decodes bytes[0, size) and hands each character to put(char16_t), inline, so that what a
@@ -33,15 +30,20 @@ template <class Put>
 qsizetype decode_cp932(const char* bytes, qsizetype size, bool more, Put&& put) {
     const char16_t* const by_pair = cp932_tables::by_pair();
     const uint8_t* const kinds = cp932_tables::kinds();
-    const uint8_t* const steps = cp932_tables::steps();
     const auto* p = reinterpret_cast<const uint8_t*>(bytes);
     qsizetype i = 0;
-    // Each pair of bytes gives its first character and how far it reaches: a lead byte
-    // without a proper trail is U+FFFD and the byte after it stays itself.
     while (i + 1 < size) {
-        const unsigned pair = unsigned(p[i]) << 8 | p[i + 1];
-        put(by_pair[pair]);
-        i += steps[pair];
+        const unsigned first = p[i];
+        if ((kinds[first] & 1) == 0) {
+            put(by_pair[first << 8]);
+            ++i;
+        } else if (const unsigned second = p[i + 1]; (kinds[second] & 2) != 0) {
+            put(by_pair[first << 8 | second]);
+            i += 2;
+        } else {
+            put(by_pair[first << 8]);  // U+FFFD; the next byte stays itself
+            ++i;
+        }
     }
     if (i < size) {
         if ((kinds[p[i]] & 1) != 0 && more) return i;
