@@ -34,7 +34,10 @@ qsizetype decode_cp932(const char* bytes, qsizetype size, bool more, Put&& put) 
     qsizetype i = 0;
     while (i + 1 < size) {
         const unsigned first = p[i];
-        if ((kinds[first] & 1) == 0) {
+        if (first < 0x80) {  // ASCII is itself: no table is read for it
+            put(static_cast<char16_t>(first));
+            ++i;
+        } else if ((kinds[first] & 1) == 0) {
             put(by_pair[first << 8]);
             ++i;
         } else if (const unsigned second = p[i + 1]; (kinds[second] & 2) != 0) {
