@@ -207,6 +207,18 @@ MessageWriter::MessageWriter(Database& log_db, const PieceTable& table)
 MessageWriter::MessageWriter(Database& log_db, const Layout& layout)
     : m_rows(log_db, log_table(), layout.fields), m_column(layout.column) {
     for (int i = 0; i < layout.fields.size(); ++i) m_fields.push_back(m_rows.field(i));
+    m_row.resize(m_fields.size());
+    m_joined.resize(m_fields.size());
+    m_first_slot.assign(m_fields.size(), -1);
+    m_joined_fields.assign(m_fields.size(), false);
+    for (int slot = 0; slot < piece_slots; ++slot) {
+        if (m_column[slot] < 0) continue;
+        const size_t column = static_cast<size_t>(m_column[slot]);
+        if (m_first_slot[column] < 0)
+            m_first_slot[column] = slot;
+        else
+            m_joined_fields[column] = true;
+    }
 }
 
 // A piece's text in the stored form of its field, converted as a record set's update converts
@@ -230,8 +242,7 @@ storage::SqlValue MessageWriter::stored_value(const QString& text, const FieldIn
 
 int MessageWriter::store_record(const PieceTable& table, int fid, const Progress& progress,
                                 int* failed_slot) {
-    m_row.assign(m_fields.size(), storage::SqlValue());
-    m_joined.assign(m_fields.size(), QString());
+    // Every field written gets its value from its slots below: nothing of the last row stays.
     int slot = -1;
     try {
         for (slot = 0; slot < piece_slots; ++slot) {
@@ -239,10 +250,15 @@ int MessageWriter::store_record(const PieceTable& table, int fid, const Progress
             const size_t column = static_cast<size_t>(m_column[slot]);
             if (m_column[slot] == no_field) continue;
             if (m_column[slot] == unknown_field) throw storage::no_such_field(s.field);
+            // Converted here, so that a refused piece names its slot.
+            if (m_first_slot[column] == slot && !m_joined_fields[column]) {
+                m_row[column] = stored_value(s.piece, m_fields[column]);
+                continue;
+            }
             // A second piece for the same field follows the first one's text.
             QString& text = m_joined[column];
-            text = storage::is_null(m_row[column]) ? s.piece : text + s.piece;
-            // Converted here, so that a refused piece names its slot.
+            text = m_first_slot[column] == slot || storage::is_null(m_row[column]) ? s.piece
+                                                                                   : text + s.piece;
             m_row[column] = stored_value(text, m_fields[column]);
             if (const auto* cut = std::get_if<QString>(&m_row[column])) text = *cut;
         }

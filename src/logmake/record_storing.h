@@ -91,7 +91,9 @@ class MessageWriter {
     std::array<int, piece_slots> m_column{};
     std::vector<FieldInfo> m_fields;       // of the fields written
     std::vector<storage::SqlValue> m_row;  // the row being built, in its stored form
-    std::vector<QString> m_joined;         // per field, the text its pieces gave so far
+    std::vector<QString> m_joined;         // per field of several slots, its text so far
+    std::vector<int> m_first_slot;         // per field, the first slot routed to it
+    std::vector<bool> m_joined_fields;     // per field, whether several slots are
 };
 
 }  // namespace tobrin

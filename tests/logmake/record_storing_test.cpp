@@ -137,18 +137,27 @@ class RecordStoringTest : public QObject {
         Table t;
         RecordingProgress progress;
         const QString number = QStringLiteral("a") + QString(30, QChar(0x3042));  // 61 bytes
-        const PieceTable table =
+        PieceTable table =
             pieces({{QStringLiteral("番号"), number},
                     {QStringLiteral("内容"), QStringLiteral("ab")},
                     {QStringLiteral("投稿日"), QStringLiteral("1998/04/01 1:2:03")},
                     {QStringLiteral("内容"), QStringLiteral("cd")}});
-        QCOMPARE(MessageWriter(*t.db, table).store_record(table, 7, progress), 1);
+        MessageWriter writer(*t.db, table);
+        QCOMPARE(writer.store_record(table, 7, progress), 1);
+        // The next message's pieces alone make the next row.
+        table.entries[0].piece = QStringLiteral("2");
+        table.entries[1].piece = QStringLiteral("ef");
+        table.entries[3].piece = QString();
+        QCOMPARE(writer.store_record(table, 8, progress), 1);
         const auto rows = stored_rows(*t.db);
-        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows.size(), size_t(2));
         QCOMPARE(rows[0].board, 7);
         QCOMPARE(rows[0].number.toString(), QStringLiteral("a") + QString(24, QChar(0x3042)));
         QCOMPARE(rows[0].body, QVariant("abcd"));
         QCOMPARE(rows[0].date, QVariant(at(1998, 4, 1, 1, 2, 3)));
+        QCOMPARE(rows[1].board, 8);
+        QCOMPARE(rows[1].number, QVariant("2"));
+        QCOMPARE(rows[1].body, QVariant("ef"));
     }
 
     // Date keys as the normalisation writes them are read without the general conversion:
