@@ -32,7 +32,8 @@ Value date_value(const QString& text) {
 
 // The stored form ("YYYY-MM-DD HH:MM:SS") of a date key as the normalisation writes it,
 // "yyyy/m/d h:n:s" with a four-digit year, read here without the general conversion: each
-// message needs it three times. nullopt for any other text, which the conversion decides.
+// message needs it for its lookup and for its row. nullopt for any other text, which the
+// conversion decides.
 std::optional<std::string> quick_stored_date(const QString& text) {
     int parts[6] = {};
     static constexpr char16_t after[6] = {u'/', u'/', u' ', u':', u':', 0};
