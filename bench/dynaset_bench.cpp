@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <cstdio>
 #include <string>
 
@@ -22,14 +21,9 @@ namespace {
 
 constexpr int runs = 3;
 
-double shell_seconds(const QString& path, const QString& sql) {
-    return best_of(runs, [&] {
-        QProcess shell;
-        shell.setStandardOutputFile(QProcess::nullDevice());
-        shell.start(QStringLiteral("sqlite3"), {path, sql});
-        if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
-            throw std::runtime_error("the sqlite3 shell failed");
-    });
+// The sqlite3 shell's best time for the statement.
+double best_shell_seconds(const QString& path, const QString& sql) {
+    return best_of(runs, [&] { shell_seconds(path, sql); });
 }
 
 // What the log window does: the base set over the table, the displayed set opened from
@@ -77,7 +71,7 @@ int main(int argc, char** argv) {
     const QString path = generated_log_database(folder);
 
     const double shell_date =
-        shell_seconds(path, QStringLiteral("SELECT rowid FROM \"ログ\" ORDER BY \"投稿日\""));
+        best_shell_seconds(path, QStringLiteral("SELECT rowid FROM \"ログ\" ORDER BY \"投稿日\""));
     const double ours_date = dynaset_seconds(path, QStringLiteral("[投稿日] Asc"));
     report("dynaset_open_s", ours_date);
     report("shell_order_by_date_s", shell_date);
@@ -93,7 +87,7 @@ int main(int argc, char** argv) {
     }
 
     const double shell_subject =
-        shell_seconds(path, QStringLiteral("SELECT rowid FROM \"ログ\" ORDER BY \"題名\""));
+        best_shell_seconds(path, QStringLiteral("SELECT rowid FROM \"ログ\" ORDER BY \"題名\""));
     const double ours_subject = dynaset_seconds(path, QStringLiteral("[題名] Asc"));
     report("sort_subject_s", ours_subject);
     report("shell_order_by_subject_s", shell_subject);
