@@ -40,6 +40,7 @@ storage::SqlValue as_utf8(storage::SqlValue key) {
 }  // namespace
 
 void KeyLookup::find(const Value& key) {
+    finish();  // the last key's rows are let go even when this key cannot be converted
     find_stored(as_utf8(storage::seek_key(key, m_table->fields[static_cast<size_t>(m_key)])));
 }
 
