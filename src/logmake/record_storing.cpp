@@ -1,6 +1,5 @@
 #include "logmake/record_storing.h"
 
-#include <QStringEncoder>
 #include <algorithm>
 
 #include "db/log_schema.h"
@@ -46,21 +45,11 @@ std::optional<std::string> quick_stored_date(const QString& text) {
         if (digits == 0 || (k == 0 ? digits != 4 : digits > 2)) return std::nullopt;
         if (after[k] != 0 && (i >= text.size() || text[i++] != after[k])) return std::nullopt;
     }
-    const auto [year, month, day, hour, minute, second] = parts;
-    if (i != text.size() || year < 1000 || !QDate::isValid(year, month, day) || hour > 23 ||
-        minute > 59 || second > 59)
+    const DateParts date{parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]};
+    if (i != text.size() || date.year < 1000 || !QDate::isValid(date.year, date.month, date.day) ||
+        date.hour > 23 || date.minute > 59 || date.second > 59)
         return std::nullopt;
-    std::string out = "0000-00-00 00:00:00";
-    const auto put = [&out](size_t at, int number, int width) {
-        for (int k = width - 1; k >= 0; --k, number /= 10) out[at + k] = char('0' + number % 10);
-    };
-    put(0, year, 4);
-    put(5, month, 2);
-    put(8, day, 2);
-    put(11, hour, 2);
-    put(14, minute, 2);
-    put(17, second, 2);
-    return out;
+    return storage_date_text(date).toStdString();
 }
 
 bool is_blank_byte(const char* p) { return static_cast<unsigned char>(*p) <= 0x20; }
@@ -75,17 +64,17 @@ void DuplicateTest::Utf8Key::set(const QString& text) {
     m_ready = false;
 }
 
-const QByteArray* DuplicateTest::Utf8Key::bytes() {
+std::optional<QByteArrayView> DuplicateTest::Utf8Key::bytes() {
     if (!m_ready) {
         m_ready = true;
-        QStringEncoder encoder(QStringEncoder::Utf8);
-        m_utf8.resize(3 * m_key->size());
-        m_utf8.truncate(encoder.appendToBuffer(m_utf8.data(), *m_key) - m_utf8.data());
+        bool exact = false;
+        m_bytes = m_utf8.encode(*m_key, &exact);
         // Bytes that another text's bytes may equal (U+FFFD stands for any invalid bytes
         // stored; half a pair has no UTF-8 of its own): such a key is compared as a text.
-        m_bytewise = !encoder.hasError() && !m_key->contains(QChar(0xFFFD));
+        m_bytewise = exact && !m_key->contains(QChar(0xFFFD));
     }
-    return m_bytewise ? &m_utf8 : nullptr;
+    if (!m_bytewise) return std::nullopt;
+    return m_bytes;
 }
 
 namespace {
@@ -94,7 +83,7 @@ namespace {
 // Null never differs. A text is compared where SQLite holds it, without a copy, byte for
 // byte with the key's UTF-8 when it has one.
 bool differs(const storage::StoredColumn& stored, const FieldInfo& field, const QString& key,
-             const QByteArray* key_utf8) {
+             std::optional<QByteArrayView> key_utf8) {
     if (stored.is_null()) return false;
     if (!stored.is_text()) return trim_blanks(read_stored(stored, field).toString(), 3) != key;
     const char* begin = stored.text;
@@ -115,7 +104,7 @@ bool differs(const storage::StoredColumn& stored, const FieldInfo& field, const 
         else
             break;
     }
-    if (key_utf8) return QByteArrayView(begin, end - begin) != QByteArrayView(*key_utf8);
+    if (key_utf8) return QByteArrayView(begin, end - begin) != *key_utf8;
     return !QAnyStringView::equal(QUtf8StringView(begin, end - begin), QStringView(key));
 }
 
@@ -123,7 +112,8 @@ enum LookupField { board_column, subject_column, poster_column };
 }  // namespace
 
 DuplicateTest::DuplicateTest(Database& log_db)
-    : m_rows(log_db, log_table(), field_date(), {field_board(), field_subject(), field_poster()}) {}
+    : m_rows(log_db, log_table(), field_date(), {field_board(), field_subject(), field_poster()}),
+      m_date_key(m_rows.key_field().type == FieldType::Date) {}
 
 int DuplicateTest::is_new_record(const DupKeys& keys, std::optional<int64_t> fid) {
     if (const std::optional<std::string>& key = quick_key(keys.date))
@@ -154,7 +144,7 @@ int DuplicateTest::is_new_record(const DupKeys& keys, std::optional<int64_t> fid
 const std::optional<std::string>& DuplicateTest::quick_key(const QString& date) {
     if (date != m_key_text || m_key_text.isNull()) {
         m_key_text = date;
-        m_key = m_rows.key_field().type == FieldType::Date ? quick_stored_date(date) : std::nullopt;
+        m_key = m_date_key ? quick_stored_date(date) : std::nullopt;
     }
     return m_key;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The duplicate test and the writing of one message into table ログ.
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "logmake/piece_processing.h"
 #include "platform/storage/key_lookup.h"
 #include "platform/storage/row_insert.h"
+#include "platform/utf8_buffer.h"
 
 namespace tobrin {
 
@@ -40,13 +41,14 @@ class DuplicateTest {
     class Utf8Key {
       public:
         void set(const QString& text);
-        // The UTF-8 to compare stored bytes with; nullptr when the key must be compared as
+        // The UTF-8 to compare stored bytes with; nothing when the key must be compared as
         // a text.
-        const QByteArray* bytes();
+        std::optional<QByteArrayView> bytes();
 
       private:
         const QString* m_key = nullptr;
-        QByteArray m_utf8;
+        Utf8Buffer m_utf8;
+        QByteArrayView m_bytes;  // in m_utf8, once made
         bool m_ready = false;
         bool m_bytewise = false;
     };
@@ -54,6 +56,7 @@ class DuplicateTest {
     const std::optional<std::string>& quick_key(const QString& date);
 
     KeyLookup m_rows;
+    bool m_date_key;  // the key field is a date: a normalised key is read quickly
     Utf8Key m_subject;
     Utf8Key m_poster;
     QString m_key_text;                // the date text of the last key read

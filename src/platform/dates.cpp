@@ -417,7 +417,10 @@ QString format_date(const QDateTime& value, const QString& pattern) {
 
 QString storage_date_text(const QDateTime& value) {
     if (!value.isValid()) return QString();
-    const DateParts p = date_parts(value);
+    return storage_date_text(date_parts(value));
+}
+
+QString storage_date_text(const DateParts& p) {
     // Written into a fixed buffer: this runs for every message an import looks up.
     char16_t out[19];
     const auto put = [&out](int at, int number, int width) {

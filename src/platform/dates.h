@@ -41,6 +41,7 @@ QString format_date(const QDateTime& value, const QString& pattern);
 
 // The form dates are stored in: "YYYY-MM-DD HH:MM:SS" (sortable, readable by any tool).
 QString storage_date_text(const QDateTime& value);
+QString storage_date_text(const DateParts& parts);
 std::optional<QDateTime> parse_storage_date(const QString& text);
 
 }  // namespace tobrin

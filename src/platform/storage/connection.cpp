@@ -2,9 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <QStringEncoder>
-#include <algorithm>
-
 #include "platform/storage/schema.h"
 #include "platform/storage/sqlite_error.h"
 
@@ -89,18 +86,10 @@ void Statement::bind(int index, const SqlValue& value, bool copy_text) {
 int Statement::bind_wide(int index, const QString& text) {
     if (index < 1) return sqlite3_bind_null(m_statement, index);  // SQLite's own range error
     if (m_utf8.size() < size_t(index)) m_utf8.resize(size_t(index));
-    Utf8Buffer& buffer = m_utf8[size_t(index) - 1];
-    // A UTF-16 unit never takes more than three bytes.
-    const qsizetype needed = 3 * text.size() + 1;
-    if (buffer.capacity < needed) {
-        buffer.capacity = std::max(needed, 2 * buffer.capacity);
-        buffer.bytes = std::make_unique_for_overwrite<char[]>(size_t(buffer.capacity));
-    }
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    const char* end = encoder.appendToBuffer(buffer.bytes.get(), text);
     // The buffer outlives every step of this statement's bindings.
-    return sqlite3_bind_text(m_statement, index, buffer.bytes.get(),
-                             static_cast<int>(end - buffer.bytes.get()), SQLITE_STATIC);
+    const QByteArrayView utf8 = m_utf8[size_t(index) - 1].encode(text);
+    return sqlite3_bind_text(m_statement, index, utf8.data(), static_cast<int>(utf8.size()),
+                             SQLITE_STATIC);
 }
 
 void Statement::bind_all(const std::vector<SqlValue>& values, int first) {

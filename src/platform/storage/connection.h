@@ -13,6 +13,7 @@
 #include "platform/storage/sql_value.h"
 #include "platform/storage/sqlite_handles.h"
 #include "platform/storage/statement_cache.h"
+#include "platform/utf8_buffer.h"
 
 namespace tobrin::storage {
 
@@ -89,10 +90,6 @@ class Statement {
     sqlite3_stmt* m_statement;
     // Per parameter, the UTF-8 of the UTF-16 text bound last: kept for the statement's life,
     // so that a row of texts costs no allocation and SQLite no conversion of its own.
-    struct Utf8Buffer {
-        std::unique_ptr<char[]> bytes;
-        qsizetype capacity = 0;
-    };
     std::vector<Utf8Buffer> m_utf8;
 };
 
