@@ -91,7 +91,7 @@ double command_seconds(const QString& folder, const QString& database) {
     log.load();
     install_search_commands(log);
     log.activate();
-    QAction* compact = log.menus().action(Command::menu_datCOMP);
+    QAction* compact = (*log.findChild<LogMenus*>()).action(Command::menu_datCOMP);
     const double seconds = time_seconds([&] { compact->trigger(); });
     if (prompts.count > 0) throw std::runtime_error(prompts.last.toStdString());
     if (!log.session().is_open() || log.window_state().record_count() != 666667)

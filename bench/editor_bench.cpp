@@ -63,9 +63,12 @@ double result_list_open_seconds(const QString& folder, int64_t messages) {
         StartedApp app(folder);
         app.log->set_prompts(&prompts);
         app.main->show();
-        while (!app.log->record_view().count_text()->text().startsWith(QStringLiteral("1/")))
+        while (!(*app.log->findChild<RecordView*>())
+                    .count_text()
+                    ->text()
+                    .startsWith(QStringLiteral("1/")))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QAction* menu_dsp = app.log->menus().action(Command::menu_dsp);
+        QAction* menu_dsp = (*app.log->findChild<LogMenus*>()).action(Command::menu_dsp);
         for (int i = 0; i < runs; ++i) {
             close_editor(prompts);
             QElapsedTimer timer;

@@ -63,7 +63,7 @@ struct RunningApp : StartedApp {
     explicit RunningApp(const QString& folder) : StartedApp(folder) { main->show(); }
     // The record view shows the first record (or, over an empty database, that there is none).
     bool first_record_shown() const {
-        const QString counter = log->record_view().count_text()->text();
+        const QString counter = (*log->findChild<RecordView*>()).count_text()->text();
         return counter.startsWith(QStringLiteral("1/")) || counter == QStringLiteral("0/0");
     }
 };
@@ -95,8 +95,9 @@ int run_start_up(const QString& folder, int64_t launched_ns, int argc, char** ar
     std::printf("%.6f\n", (monotonic_ns() - launched_ns) / 1e9);
     std::fflush(stdout);
     // A counter on a record with nothing shown would be no first record at all.
-    const bool shown = app.log->record_view().count_text()->text() == QStringLiteral("0/0") ||
-                       !app.log->record_view().text2(0)->text().isEmpty();
+    const bool shown =
+        (*app.log->findChild<RecordView*>()).count_text()->text() == QStringLiteral("0/0") ||
+        !(*app.log->findChild<RecordView*>()).text2(0)->text().isEmpty();
     ::_exit(shown ? 0 : 1);
 }
 
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
         while (!app.first_record_shown()) QCoreApplication::processEvents();
 
         // Re-sorting by 題名 against the shell's ORDER BY on the same file.
-        QRadioButton* by_subject = app.log->record_view().option2(3);
+        QRadioButton* by_subject = (*app.log->findChild<RecordView*>()).option2(3);
         double sort = 1e9, shell = 1e9;
         for (int run = 0; run < 3; ++run) {
             shell = std::min(shell, shell_sort_seconds(big));
@@ -186,8 +187,8 @@ int main(int argc, char** argv) {
 
         // The data sheet, page by page from the first row to the last, each page drawn, in
         // the window as the program starts it.
-        app.log->menus().action(Command::menu_list)->trigger();
-        QTableView* grid = app.log->data_sheet().dbgrid1();
+        (*app.log->findChild<LogMenus*>()).action(Command::menu_list)->trigger();
+        QTableView* grid = (*app.log->findChild<DataSheet*>()).dbgrid1();
         QScrollBar* bar = grid->verticalScrollBar();
         double rss_max = 0;
         int64_t pages = 0;
@@ -202,7 +203,7 @@ int main(int argc, char** argv) {
                 }
             }
         });
-        const RecordSetModel& model = app.log->data_sheet().model();
+        const RecordSetModel& model = (*app.log->findChild<DataSheet*>()).model();
         report("grid_rows", model.rowCount());
         report("grid_pages", static_cast<double>(pages));
         report("grid_rows_read", static_cast<double>(model.rows_read()));

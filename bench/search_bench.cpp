@@ -73,7 +73,7 @@ struct RunningApp : StartedApp {
         install_search_commands(*log);
         search = log->findChild<SearchCommands*>();
         main->show();
-        log->menus().action(Command::menu_kenskau)->trigger();
+        (*log->findChild<LogMenus*>()).action(Command::menu_kenskau)->trigger();
     }
 
     // From the press of 検索開始 until the counter and the record view show the first
@@ -86,9 +86,10 @@ struct RunningApp : StartedApp {
         log->repaint();
         const double seconds = timer.nsecsElapsed() / 1e9;
         const QString expected = QStringLiteral("1/%1").arg(expected_matches);
-        if (log->record_view().count_text()->text() != expected)
-            throw std::runtime_error("unexpected result: " +
-                                     log->record_view().count_text()->text().toStdString());
+        if ((*log->findChild<RecordView*>()).count_text()->text() != expected)
+            throw std::runtime_error(
+                "unexpected result: " +
+                (*log->findChild<RecordView*>()).count_text()->text().toStdString());
         return seconds;
     }
 };

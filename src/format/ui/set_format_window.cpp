@@ -22,6 +22,7 @@
 #include "app/ui/mdi_host.h"
 #include "db/log_session.h"
 #include "format/ui/format_status_line.h"
+#include "logwin/log_document.h"
 #include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_window.h"
 #include "platform/dates.h"
@@ -134,7 +135,8 @@ QString sample_of(const QTextEdit* pane) {
 
 }  // namespace
 
-SetFormatWindow::SetFormatWindow(LogWindow& log, QWidget* parent) : QWidget(parent), m_log(log) {
+SetFormatWindow::SetFormatWindow(const LogCommandHost& log, QWidget* parent)
+    : QWidget(parent), m_log(log) {
     setObjectName(QStringLiteral("SetFormat"));
     setWindowTitle(QStringLiteral("ﾌｫｰﾏｯﾄ作成"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -162,7 +164,7 @@ SetFormatWindow::SetFormatWindow(LogWindow& log, QWidget* parent) : QWidget(pare
     m_status->setTextFormat(Qt::PlainText);
     m_status_line = new FormatStatusLine(m_status, [this]() -> std::optional<PreviewInput> {
         const Recordset* formats = m_data1->recordset();
-        LogSession& session = m_log.session();
+        LogSession& session = m_log.document.session();
         if (!formats || !session.log_db) return std::nullopt;
         PreviewInput input;
         input.edited_index = static_cast<int>(formats->absolute_position());
@@ -183,7 +185,7 @@ SetFormatWindow::SetFormatWindow(LogWindow& log, QWidget* parent) : QWidget(pare
     m_search = new SearchPane(this);
     m_search->set_target(m_rich_text_box1);
 
-    connect(&log, &LogWindow::database_closing, this, [this] {
+    connect(&log.document, &LogDocument::database_closing, this, [this] {
         // The record set borrows the Log window's database: pending edits are written and
         // the window closes before the database goes.
         release_database();
@@ -240,7 +242,8 @@ void SetFormatWindow::build_fields() {
     for (int i = 0; i < 7; ++i) m_data1->bind(m_label2[i], QStringLiteral("名称%1").arg(i + 1));
     connect(m_data1, &DataControl::Reposition, this, &SetFormatWindow::reposition);
     const auto tell = [this](const QString& what, const QString& description) {
-        m_log.prompts().message_box(what + QChar(13) + description, box_style::exclamation);
+        m_log.document.prompts().message_box(what + QChar(13) + description,
+                                             box_style::exclamation);
     };
     connect(m_data1, &DataControl::Error, this, [tell](int, const QString& description) {
         tell(QStringLiteral("フォーマットを保存できませんでした。"), description);
@@ -326,7 +329,7 @@ void SetFormatWindow::load() {
     const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
     if (data && data->hasText()) m_rich_text_box1->setPlainText(pane_text(data->text()));
 
-    LogSession& session = m_log.session();
+    LogSession& session = m_log.document.session();
     m_data1->set_database_name(session.path());
     m_combo1->blockSignals(true);
     m_combo1->clear();
@@ -340,7 +343,7 @@ void SetFormatWindow::load() {
         }
         names->close();
     } catch (const EngineError& error) {
-        m_log.prompts().message_box(error.description(), box_style::exclamation);
+        m_log.document.prompts().message_box(error.description(), box_style::exclamation);
     }
     m_combo1->setCurrentIndex(-1);
     m_combo1->blockSignals(false);
@@ -353,12 +356,12 @@ void SetFormatWindow::load() {
         m_data1->set_recordset(
             session.log_db->open_recordset(format_table, RecordsetType::Dynaset));
     } catch (const EngineError& error) {
-        m_log.prompts().message_box(error.description(), box_style::exclamation);
+        m_log.document.prompts().message_box(error.description(), box_style::exclamation);
     }
 }
 
 void SetFormatWindow::apply_colors() {
-    const OptionRec& options = m_log.state().option_rec;
+    const OptionRec& options = m_log.document.app_state().option_rec;
     const int32_t back = options.back_color(ColorArea::search);
     const int32_t text = options.text_color(ColorArea::search);
     for (QLineEdit* box : m_text1) set_text_colors(box, text, back);
@@ -369,10 +372,10 @@ void SetFormatWindow::apply_colors() {
 }
 
 void SetFormatWindow::fit_size() {
-    if (MdiHost* main = m_log.host())
+    if (MdiHost* main = m_log.host)
         main->fit_child_window(this);
     else
-        resize(m_log.size());
+        resize(m_log.window.size());
 }
 
 void SetFormatWindow::activate() {
@@ -506,7 +509,7 @@ FormatValues SetFormatWindow::edited_values() const {
 
 DateContext SetFormatWindow::run_dates() const {
     const QDate today = QDate::currentDate();
-    const std::optional<QDateTime> base = cdate(m_log.state().base_date, today);
+    const std::optional<QDateTime> base = cdate(m_log.document.app_state().base_date, today);
     return DateContext{base ? base->date() : today, today};
 }
 
@@ -518,7 +521,7 @@ void SetFormatWindow::auto_create() {
     if (!formats) return;
     const FormatProposal proposal = propose_format(current_sample(), m_names, run_dates());
     if (!proposal.format) {
-        m_log.prompts().message_box(proposal.message, box_style::exclamation);
+        m_log.document.prompts().message_box(proposal.message, box_style::exclamation);
         return;
     }
     const FormatValues current = edited_values();
@@ -543,7 +546,7 @@ void SetFormatWindow::auto_create() {
     }
     reposition();
     if (!proposal.message.isEmpty())
-        m_log.prompts().message_box(proposal.message, box_style::exclamation);
+        m_log.document.prompts().message_box(proposal.message, box_style::exclamation);
 }
 
 void SetFormatWindow::new_format() {
@@ -558,8 +561,8 @@ void SetFormatWindow::new_format() {
 void SetFormatWindow::delete_format() {
     const Recordset* formats = m_data1->recordset();
     if (!formats || formats->absolute_position() < 0) return;  // nothing to delete
-    if (m_log.prompts().message_box(QStringLiteral("削除してもよろしいですか？"),
-                                    box_style::yes_no | box_style::default_second) ==
+    if (m_log.document.prompts().message_box(QStringLiteral("削除してもよろしいですか？"),
+                                             box_style::yes_no | box_style::default_second) ==
         box_answer::yes) {
         m_data1->refresh_bound();  // the record goes: its unsaved edits with it
         m_data1->move_with([](Recordset& rs) {
@@ -575,7 +578,7 @@ void SetFormatWindow::delete_all() {
     const Recordset* formats = m_data1->recordset();
     if (formats && formats->record_count() > 0) {
         const int64_t n = formats->record_count();
-        if (m_log.prompts().message_box(
+        if (m_log.document.prompts().message_box(
                 QString::number(n) + QStringLiteral(" 件のデータを削除してもよろしいですか？"),
                 box_style::yes_no | box_style::default_second) == box_answer::yes) {
             m_data1->refresh_bound();
@@ -712,14 +715,14 @@ void SetFormatWindow::closeEvent(QCloseEvent* event) {
     walk_state = 2;
     // A format that cannot be written keeps the window open so the user can mend it,
     // unless the program is ending.
-    const MdiHost* main = m_log.host();
+    const MdiHost* main = m_log.host;
     if (!m_data1->update_record() && !(main && main->is_unloading())) {
         event->ignore();
         return;
     }
     if (!m_closed) {
         m_closed = true;
-        m_log.state().returned_clipboard_text = sample_of(m_rich_text_box1);
+        m_log.document.app_state().returned_clipboard_text = sample_of(m_rich_text_box1);
     }
     release_database();
     event->accept();
@@ -728,11 +731,12 @@ void SetFormatWindow::closeEvent(QCloseEvent* event) {
 // The command of the Log window that opens the editor; it keeps the open one.
 class FormatEditorCommand : public QObject {
   public:
-    explicit FormatEditorCommand(LogWindow& log) : QObject(&log), m_log(log) {}
+    explicit FormatEditorCommand(const LogCommandHost& log) : QObject(&log.window), m_log(log) {}
 
     void open() {
-        if (m_log.state().current_db_index < 0 || !m_log.session().is_open()) return;
-        MdiHost* main = m_log.host();
+        if (m_log.document.app_state().current_db_index < 0 || !m_log.document.session().is_open())
+            return;
+        MdiHost* main = m_log.host;
         if (!m_editor) {
             m_editor = new SetFormatWindow(m_log);
             if (main) {
@@ -758,20 +762,21 @@ class FormatEditorCommand : public QObject {
   private:
     // Centred over the Log window, never beyond its top left corner.
     void place() {
-        QWidget* frame = m_log.host() ? m_editor->parentWidget() : m_editor.data();
-        const QWidget* log_frame = m_log.host() ? m_log.parentWidget() : &m_log;
+        QWidget* frame = m_log.host ? m_editor->parentWidget() : m_editor.data();
+        const QWidget* log_frame = m_log.host ? m_log.window.parentWidget() : &m_log.window;
         const int left = log_frame->x() + (log_frame->width() - frame->width()) / 2;
         const int top = log_frame->y() + (log_frame->height() - frame->height()) / 2;
         frame->move(qMax(0, left), qMax(0, top));
     }
 
-    LogWindow& m_log;
+    LogCommandHost m_log;
     QPointer<SetFormatWindow> m_editor;
 };
 
 void install_format_editor(LogWindow& log) {
-    auto* command = new FormatEditorCommand(log);
-    connect_click(log.menus().action(Command::menu_format), [command] { command->open(); });
+    const LogCommandHost host = log.command_host();
+    auto* command = new FormatEditorCommand(host);
+    connect_click(host.menus.action(Command::menu_format), [command] { command->open(); });
 }
 
 }  // namespace tobrin

@@ -16,6 +16,7 @@
 #include "app/ui/mdi_child.h"
 #include "format/format_values.h"
 #include "format/format_walk.h"
+#include "logwin/ui/log_command_host.h"
 
 class QAction;
 class QComboBox;
@@ -35,7 +36,7 @@ class SearchPane;
 class SetFormatWindow : public QWidget, public MdiChild {
     Q_OBJECT
   public:
-    explicit SetFormatWindow(LogWindow& log, QWidget* parent = nullptr);
+    explicit SetFormatWindow(const LogCommandHost& log, QWidget* parent = nullptr);
     ~SetFormatWindow() override;
 
     QList<QMenu*> menu_bar_menus() const override;
@@ -99,7 +100,7 @@ class SetFormatWindow : public QWidget, public MdiChild {
     // The dates of a log creation run now.
     DateContext run_dates() const;
 
-    LogWindow& m_log;
+    LogCommandHost m_log;
     QList<QLineEdit*> m_text1;  // Text1(0…10)
     QList<QLabel*> m_label1;    // Label1(0…10)
     QList<QLabel*> m_label2;    // Label2(0…6), hidden, bound to 名称1…7

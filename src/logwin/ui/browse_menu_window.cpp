@@ -1,13 +1,11 @@
 #include "logwin/ui/browse_menu_window.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QMenu>
 
 #include "logwin/browse_menu.h"
+#include "logwin/log_document.h"
 #include "logwin/ui/log_menus.h"
-#include "logwin/ui/log_window.h"
-#include "logwin/ui/record_view.h"
 #include "platform/engine_error.h"
 #include "platform/ui/desktop_opener.h"
 
@@ -21,29 +19,25 @@ QAction* entry(QMenu* menu, int k) { return menu->findChild<QAction*>(entry_name
 
 }  // namespace
 
-BrowseMenu::BrowseMenu(LogWindow& window) : QObject(&window), m_window(window) {
-    connect(&window, &LogWindow::browse_menu_requested, this, &BrowseMenu::build_browse_menu);
+BrowseMenu::BrowseMenu(const LogCommandHost& host) : QObject(&host.window), m_host(host) {
     // Element 0 of the design is the separator that becomes the first entry.
-    connect(entry(window.menus().menu(MenuKey::menu_Internet), 0), &QAction::triggered, this,
+    connect(entry(host.menus.menu(MenuKey::menu_Internet), 0), &QAction::triggered, this,
             [this] { mnu_ie_file_array_click(0); });
 }
 
 void BrowseMenu::build_browse_menu() {
-    QMenu* menu = m_window.menus().menu(MenuKey::menu_Internet);
+    QMenu* menu = m_host.menus.menu(MenuKey::menu_Internet);
     for (int k = 1; k < m_browse_item_count; ++k) delete entry(menu, k);
     QAction* first = entry(menu, 0);
     first->setText(QString());
     first->setSeparator(true);
     m_browse_item_count = 0;
 
-    Recordset* format_rs = m_window.session().format_rs.get();
+    Recordset* format_rs = m_host.document.session().format_rs.get();
     if (!format_rs) return;
-    const QComboBox* combo1 = m_window.record_view().combo1();
-    QStringList board_list;
-    for (int i = 0; i < combo1->count(); ++i) board_list.append(combo1->itemText(i));
     QStringList captions;
     try {
-        captions = browse_menu_captions(board_list, *format_rs);
+        captions = browse_menu_captions(m_host.document.board_names(), *format_rs);
     } catch (const EngineError&) {
         return;  // a format table that cannot be read leaves the menu empty
     }
@@ -63,8 +57,8 @@ void BrowseMenu::build_browse_menu() {
 }
 
 void BrowseMenu::mnu_ie_file_array_click(int k) {
-    Recordset* format_rs = m_window.session().format_rs.get();
-    const QAction* item = entry(m_window.menus().menu(MenuKey::menu_Internet), k);
+    Recordset* format_rs = m_host.document.session().format_rs.get();
+    const QAction* item = entry(m_host.menus.menu(MenuKey::menu_Internet), k);
     if (!format_rs || !item) return;
     std::optional<QString> address;
     try {
@@ -73,7 +67,7 @@ void BrowseMenu::mnu_ie_file_array_click(int k) {
         return;
     }
     if (!address) return;
-    shell_open_web(shell_opener(), m_window.prompts(), *address);
+    shell_open_web(shell_opener(), m_host.document.prompts(), *address);
 }
 
 }  // namespace tobrin

@@ -6,14 +6,14 @@
 #include <QObject>
 #include <QString>
 
-namespace tobrin {
+#include "logwin/ui/log_command_host.h"
 
-class LogWindow;
+namespace tobrin {
 
 class BrowseMenu : public QObject {
     Q_OBJECT
   public:
-    explicit BrowseMenu(LogWindow& window);
+    explicit BrowseMenu(const LogCommandHost& host);
 
     void build_browse_menu();
     // The Click handler of entry k of mnuIEFileArray.
@@ -22,7 +22,7 @@ class BrowseMenu : public QObject {
     int browse_item_count() const { return m_browse_item_count; }
 
   private:
-    LogWindow& m_window;
+    LogCommandHost m_host;
     int m_browse_item_count = 0;
 };
 

@@ -16,12 +16,13 @@
 
 #include "app/setting_rec.h"
 #include "logwin/column_widths.h"
+#include "logwin/log_document.h"
 #include "logwin/log_window_layout.h"
 #include "logwin/record_set_model.h"
+#include "platform/bound_record.h"
 #include "platform/engine_error.h"
 #include "platform/prompts.h"
 #include "platform/storage/recordset.h"
-#include "platform/ui/data_control.h"
 #include "platform/ui/twips.h"
 
 namespace tobrin {
@@ -100,7 +101,11 @@ class CellDelegate : public QStyledItemDelegate {
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
         m_sheet.before_cell_write();
+        // The write itself may move the record (the record view follows it): the editor
+        // being written is not written again meanwhile.
+        m_sheet.m_writing_cell = true;
         QStyledItemDelegate::setModelData(editor, model, index);
+        m_sheet.m_writing_cell = false;
     }
 
   private:
@@ -115,12 +120,11 @@ class CellDelegate : public QStyledItemDelegate {
     mutable QPointer<QWidget> m_open_editor;  // the view opens one editor at a time
 };
 
-DataSheet::DataSheet(QWidget& window, DataControl& data1, SettingRec& settings, Prompts& prompts,
-                     QMenu& menu_pop)
+DataSheet::DataSheet(QWidget& window, LogDocument& document, SettingRec& settings, QMenu& menu_pop)
     : QObject(&window),
-      m_data1(data1),
+      m_record(document.displayed()),
       m_settings(settings),
-      m_prompts(prompts),
+      m_prompts(document.prompts()),
       m_menu_pop(menu_pop),
       m_dbgrid1(new QTableView(&window)),
       m_model(new RecordSetModel(data_sheet_fields(), this)) {
@@ -162,14 +166,22 @@ DataSheet::DataSheet(QWidget& window, DataControl& data1, SettingRec& settings, 
     connect(m_model, &RecordSetModel::row_written, this, &DataSheet::row_written);
     connect(m_model, &RecordSetModel::write_refused, this, &DataSheet::write_refused);
 
-    // A new set resets the model, which would drop an open editor unwritten.
-    connect(&data1, &DataControl::replacing_recordset, this, &DataSheet::commit_open_editor);
-    connect(&data1, &DataControl::recordset_changed, this, [this] {
-        if (m_live) m_model->set_recordset(m_data1.recordset());
+    // A new set resets the model, which would drop an open editor unwritten; a move or a
+    // command takes the open editor's text into its record first.
+    connect(&m_record, &BoundRecord::replacing_recordset, this, &DataSheet::commit_open_editor);
+    connect(&document, &LogDocument::committing_cell_edit, this, &DataSheet::commit_open_editor);
+    connect(&m_record, &BoundRecord::recordset_changed, this, [this] {
+        if (m_live) m_model->set_recordset(m_record.recordset());
     });
-    connect(&data1, &DataControl::Reposition, this, &DataSheet::follow_data1);
-    // The control owns the record set: the sheet lets go of it when the control goes.
-    connect(&data1, &QObject::destroyed, this, [this] { m_model->set_recordset(nullptr); });
+    connect(&m_record, &BoundRecord::Reposition, this, &DataSheet::follow_current_record);
+    // The sheet shows what is stored: a body stored from the body box or replaced.
+    for (auto written : {&LogDocument::body_stored, &LogDocument::shown_record_written})
+        connect(&document, written, this, [this] {
+            if (m_live) m_model->refresh();
+        });
+    // The document owns the record set: the sheet lets go of it when the document goes.
+    connect(&m_record, &QObject::destroyed, this, [this] { m_model->set_recordset(nullptr); });
+    document.set_selection_reader([this] { return selected_bookmarks(); });
 
     m_dbgrid1->installEventFilter(this);
     m_dbgrid1->viewport()->installEventFilter(this);
@@ -223,11 +235,11 @@ void DataSheet::set_live(bool live) {
     if (!live) commit_open_editor();
     m_live = live;
     // A hidden sheet lets go of the rows, so a re-sort or a search does not pay for it.
-    m_model->set_recordset(live ? m_data1.recordset() : nullptr);
+    m_model->set_recordset(live ? m_record.recordset() : nullptr);
     if (live) show_current_row();
 }
 
-void DataSheet::follow_data1() {
+void DataSheet::follow_current_record() {
     if (!m_live) return;
     // The record just left may have been written by the record view.
     m_model->refresh();
@@ -236,7 +248,7 @@ void DataSheet::follow_data1() {
 
 void DataSheet::show_current_row() {
     if (!m_live) return;
-    const Recordset* displayed = m_data1.recordset();
+    const Recordset* displayed = m_record.recordset();
     int64_t position = -1;
     try {
         if (displayed) position = displayed->absolute_position();
@@ -257,14 +269,13 @@ void DataSheet::show_current_row() {
 
 void DataSheet::current_row_changed(int row) {
     if (m_syncing || !m_live) return;
-    DataControl& data1 = m_data1;
-    const Recordset* displayed = data1.recordset();
+    const Recordset* displayed = m_record.recordset();
     try {
         if (!displayed || displayed->absolute_position() == row) return;
     } catch (const EngineError&) {
         return;
     }
-    if (!data1.move_to(row)) {
+    if (!m_record.move_from_first(row)) {
         // The record could not be left (its edit was refused): the sheet goes back to it
         // once the click that moved it is done.
         QTimer::singleShot(0, this, [this] { show_current_row(); });
@@ -272,6 +283,7 @@ void DataSheet::current_row_changed(int row) {
 }
 
 void DataSheet::commit_open_editor() {
+    if (m_writing_cell) return;
     m_set_going = true;
     m_delegate->commit_and_close();
     m_set_going = false;
@@ -279,21 +291,20 @@ void DataSheet::commit_open_editor() {
 
 void DataSheet::before_cell_write() {
     // Edits typed into the header boxes go into the record before the cell's value does.
-    m_data1.update_record();
+    m_record.update_record();
 }
 
 void DataSheet::row_written(int row) {
     // The set is going: the record view shows the next one soon enough.
     if (m_set_going) return;
-    DataControl& data1 = m_data1;
-    const Recordset* displayed = data1.recordset();
+    const Recordset* displayed = m_record.recordset();
     try {
         if (!displayed || displayed->absolute_position() != row) return;
     } catch (const EngineError&) {
         return;
     }
     // The record view shows the current record again, as written.
-    data1.move_to(row);
+    m_record.move_from_first(row);
 }
 
 void DataSheet::write_refused(int row, const QString& field, const QString& text, int,

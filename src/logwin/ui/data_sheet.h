@@ -21,7 +21,8 @@ class QWidget;
 
 namespace tobrin {
 
-class DataControl;
+class BoundRecord;
+class LogDocument;
 class Prompts;
 class RecordSetModel;
 class CellDelegate;
@@ -31,10 +32,9 @@ struct SettingRec;
 class DataSheet : public QObject {
     Q_OBJECT
   public:
-    // The sheet is placed on window and shows data1's record set; the column widths are
-    // kept in settings; menu_pop is its context menu.
-    DataSheet(QWidget& window, DataControl& data1, SettingRec& settings, Prompts& prompts,
-              QMenu& menu_pop);
+    // The sheet is placed on window and shows the document's displayed set; the column
+    // widths are kept in settings; menu_pop is its context menu.
+    DataSheet(QWidget& window, LogDocument& document, SettingRec& settings, QMenu& menu_pop);
     ~DataSheet() override;
 
     QTableView* dbgrid1() const { return m_dbgrid1; }
@@ -63,7 +63,7 @@ class DataSheet : public QObject {
     friend class CellDelegate;
 
     void set_live(bool live);
-    void follow_data1();
+    void follow_current_record();
     void show_current_row();
     void current_row_changed(int row);
     void commit_open_editor();
@@ -73,7 +73,7 @@ class DataSheet : public QObject {
     void write_refused(int row, const QString& field, const QString& text, int number,
                        const QString& description);
 
-    DataControl& m_data1;
+    BoundRecord& m_record;
     SettingRec& m_settings;
     Prompts& m_prompts;
     QMenu& m_menu_pop;
@@ -84,6 +84,7 @@ class DataSheet : public QObject {
     bool m_syncing = false;          // the sheet itself is moving its current row
     bool m_set_going = false;        // the open editor is written before its set goes
     bool m_applying_widths = false;  // widths set by the program, not by the user
+    bool m_writing_cell = false;     // the open editor's text is being written
 };
 
 }  // namespace tobrin

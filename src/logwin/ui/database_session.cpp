@@ -48,8 +48,6 @@ class BusyScope {
 
 }  // namespace
 
-DataControl& LogWindow::data1() { return *m_record_view->data1(); }
-
 DatabaseChoice LogWindow::database_choice() {
     return DatabaseChoice{m_state.setting_rec,
                           m_state.current_db_index,
@@ -73,7 +71,7 @@ void LogWindow::open_at_start() {
     emit history_menu_init_requested();
 
     DatabaseChoice choice = database_choice();
-    if (!open_start_database(choice) && !m_session.is_open()) return;
+    if (!open_start_database(choice) && !session().is_open()) return;
     load_formats();
 }
 
@@ -87,18 +85,19 @@ int LogWindow::open_database(QString& path) {
         case OldFormatOutcome::Converted:
             break;
     }
-    const int failed = open_log_database(m_session, path, m_prompts);
+    LogSession& session = m_document.session();
+    const int failed = open_log_database(session, path, m_prompts);
     if (failed == 0) {
-        DataControl& data = data1();
-        data.set_database_name(path);
+        m_record_view->data1()->set_database_name(path);
         try {
-            data.set_recordset(m_session.log_rs->open_recordset());
+            m_document.displayed().set_recordset(session.log_rs->open_recordset());
         } catch (const EngineError& error) {
             m_prompts.message_box(error.description(), box_style::exclamation);
         }
-        m_window_state.set_sort_field(0);
+        LogWindowState& window_state = m_document.window_state();
+        window_state.set_sort_field(0);
         m_record_view->select_option2(0);
-        m_window_state.set_sort_direction(SortDirection::ascending);
+        window_state.set_sort_direction(SortDirection::ascending);
     }
     // A failure to open leaves the caption; a file that is not a log database (its path
     // now emptied) clears the name.
@@ -108,13 +107,8 @@ int LogWindow::open_database(QString& path) {
 }
 
 void LogWindow::close_database() {
-    emit database_closing();
-    // An edit still in the body box or the header boxes goes into its record first.
-    m_record_view->save_content();
-    DataControl& data = data1();
-    data.set_recordset(nullptr);
-    m_session.close();
-    data.set_database_name(QString());
+    m_document.close_database();
+    m_record_view->data1()->set_database_name(QString());
 }
 
 void LogWindow::switch_database(QString& path) {
@@ -129,7 +123,7 @@ void LogWindow::switch_database(QString& path) {
             return;
         case SwitchOutcome::Opened:
             emit tree_node_select_requested();
-            m_window_state.set_tree_built(true);
+            m_document.window_state().set_tree_built(true);
             activate();
             return;
         case SwitchOutcome::Failed:
@@ -148,7 +142,7 @@ void LogWindow::history_entry_click(int k) {
     DatabaseChoice choice = database_choice();
     const HistoryClickResult result = tobrin::history_entry_click(choice, k);
     if (result.opened) {
-        m_window_state.set_tree_built(true);
+        m_document.window_state().set_tree_built(true);
         activate();
     } else if (result.previous_reopened) {
         activate();
@@ -156,58 +150,14 @@ void LogWindow::history_entry_click(int k) {
     m_folder_tree->select_tree_node();
 }
 
-void LogWindow::load_formats() { m_record_view->set_board_names(m_session.reload_format_names()); }
-
-void LogWindow::update_record_count() {
-    int64_t position = -1;
-    int64_t count = 0;
-    if (m_session.log_rs) {
-        try {
-            std::unique_ptr<Recordset> copy = m_session.log_rs->open_recordset();
-            if (copy->record_count() > 0) {
-                copy->move_last();
-                const Recordset* displayed = data1().recordset();
-                position = displayed ? displayed->absolute_position() : -1;
-            }
-            count = copy->record_count();
-            copy->close();
-        } catch (const EngineError&) {
-            // The counter shows what could be counted.
-        }
-    }
-    m_window_state.set_record_count(count);
-    m_record_view->count_text()->setText(QStringLiteral("%1/%2").arg(position + 1).arg(count));
-}
-
-void LogWindow::show_displayed_set() {
-    if (!m_session.log_rs) return;
-    try {
-        data1().set_recordset(m_session.log_rs->open_recordset());
-    } catch (const EngineError& error) {
-        m_prompts.message_box(error.description(), box_style::exclamation);
-    }
-}
-
-void LogWindow::refresh_displayed_set() {
-    if (!m_session.is_open()) return;
-    try {
-        m_session.reopen_log_rs(m_window_state.current_sort());
-        std::unique_ptr<Recordset> displayed = m_session.log_rs->open_recordset();
-        if (displayed->record_count() > 0 &&
-            m_window_state.sort_direction() == SortDirection::ascending)
-            displayed->move_last();
-        data1().set_recordset(std::move(displayed));
-    } catch (const EngineError& error) {
-        m_prompts.message_box(error.description(), box_style::exclamation);
-    }
-    update_record_count();
-}
+void LogWindow::load_formats() { m_document.load_formats(); }
 
 void LogWindow::apply_view_options() {
     m_history_menu->history_refresh();
-    if (!m_window_state.tree_built()) {
+    LogWindowState& window_state = m_document.window_state();
+    if (!window_state.tree_built()) {
         emit build_tree_requested();
-        m_window_state.set_tree_built(true);
+        window_state.set_tree_built(true);
     }
     const OptionRec& options = m_state.option_rec;
     const int32_t text = options.text_color(ColorArea::data);
@@ -233,11 +183,11 @@ void LogWindow::activate() {
             clipboard->setText(m_state.returned_clipboard_text);
         m_state.returned_clipboard_text.clear();
     }
-    if (!data1().database_name().isEmpty()) {
+    if (m_document.session().is_open()) {
         load_formats();
         m_record_view->select_board();
         emit browse_menu_requested();
-        update_record_count();
+        m_document.update_record_count();
     } else {
         m_menus->action(Command::menu_open)->trigger();
     }

@@ -13,10 +13,13 @@
 #include "app/app_state.h"
 #include "db/db_files.h"
 #include "logwin/database_folder.h"
+#include "logwin/log_document.h"
 #include "logwin/log_window_layout.h"
 #include "logwin/log_window_state.h"
 #include "logwin/tree_splitter.h"
 #include "logwin/ui/log_menus.h"
+#include "maint/database_deletion.h"
+#include "maint/record_deletion.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/text_compare.h"
@@ -66,15 +69,14 @@ QIcon database_icon() {
 
 }  // namespace
 
-FolderTree::FolderTree(QWidget& window, AppState& state, LogWindowState& window_state,
-                       LogMenus& menus, Prompts& prompts, OpenPath open_path)
+FolderTree::FolderTree(QWidget& window, LogDocument& document, LogMenus& menus)
     : QObject(&window),
       m_window(window),
-      m_state(state),
-      m_window_state(window_state),
+      m_document(document),
+      m_state(document.app_state()),
+      m_window_state(document.window_state()),
       m_menus(menus),
-      m_prompts(prompts),
-      m_open_path(std::move(open_path)),
+      m_prompts(document.prompts()),
       m_tree_view1(new QTreeWidget(&window)),
       m_width_twips(log_window_design().tree_view1.width()) {
     m_tree_view1->setObjectName(QStringLiteral("TreeView1"));
@@ -106,6 +108,7 @@ FolderTree::FolderTree(QWidget& window, AppState& state, LogWindowState& window_
 
     connect_click(menus.action(Command::menu_new), [this] { menu_new_click(); });
     connect_click(menus.action(Command::menu_pop3_new), [this] { menu_new_click(); });
+    connect_click(menus.action(Command::menu_pop2_del), [this] { menu_pop2_del_click(); });
 }
 
 void FolderTree::set_width_twips(double twips) {
@@ -151,7 +154,7 @@ void FolderTree::build_tree() {
 int FolderTree::select_tree_node() {
     QTreeWidgetItem* r = root();
     if (!r) return 0;
-    const QString open = m_open_path();
+    const QString open = m_document.session().path();
     if (open.isEmpty()) return 0;
     const QString folder = with_trailing_separator(r->text(0));
     // The file's own spelling first: on a file system that tells case apart, "c.mdb" and
@@ -285,6 +288,28 @@ void FolderTree::set_sizing_pointer(bool sizing) {
         else
             part->unsetCursor();
     }
+}
+
+}  // namespace tobrin
+
+namespace tobrin {
+
+void FolderTree::menu_pop2_del_click() {
+    QTreeWidgetItem* root_node = root();
+    if (!root_node) return;
+    QTreeWidgetItem* node = nullptr;
+    for (int i = 0; i < root_node->childCount() && !node; ++i)
+        if (root_node->child(i)->isSelected()) node = root_node->child(i);
+    if (!node) return;
+    if (m_prompts.message_box(delete_selected_question(), box_style::yes_no) != box_answer::yes)
+        return;
+    const QString path = with_trailing_separator(root_node->text(0)) + node_file_name(node);
+    if (!delete_database_file(path, m_document.session().path())) {
+        m_prompts.message_box(cannot_delete_database_message(node->text(0)));
+        return;
+    }
+    delete node;
+    select_tree_node();
 }
 
 }  // namespace tobrin

@@ -5,7 +5,6 @@
 // splitter; the new-database command adds a node and opens it.
 #include <QObject>
 #include <QString>
-#include <functional>
 
 #include "logwin/command_keys.h"
 
@@ -15,6 +14,7 @@ class QWidget;
 
 namespace tobrin {
 
+class LogDocument;
 class LogMenus;
 class LogWindowState;
 class Prompts;
@@ -24,13 +24,9 @@ struct LogWindowLayout;
 class FolderTree : public QObject {
     Q_OBJECT
   public:
-    // The open database's path (Data1's), "" when none.
-    using OpenPath = std::function<QString()>;
-
-    // The tree is placed on window and lists the data folder of state's settings. The
-    // edge's drag is kept in window_state.
-    FolderTree(QWidget& window, AppState& state, LogWindowState& window_state, LogMenus& menus,
-               Prompts& prompts, OpenPath open_path);
+    // The tree is placed on window and lists the data folder of the settings; it selects
+    // the document's open database and keeps the edge's drag in its window state.
+    FolderTree(QWidget& window, LogDocument& document, LogMenus& menus);
 
     QTreeWidget* tree_view1() const { return m_tree_view1; }
 
@@ -51,7 +47,7 @@ class FolderTree : public QObject {
 
     // Lists the data folder's databases under a new root, then selects the open database.
     void build_tree();
-    // Selects the node of the open database (Data1's path, letter case ignored). Returns
+    // Selects the node of the open database (letter case ignored). Returns
     // its number (1 = the root, 2 … the databases in order), 0 when none matches; the
     // selection is then left as it was.
     int select_tree_node();
@@ -61,6 +57,8 @@ class FolderTree : public QObject {
     // menu_new and menu_pop3_new: asks for a name, creates the database from the template
     // in the data folder, adds its node and opens it.
     void menu_new_click();
+    // menu_pop2_del: deletes the selected database's file (never the open one) and its node.
+    void menu_pop2_del_click();
 
     // The last press on the tree was the right button.
     bool tree_right_click() const { return m_tree_right_click; }
@@ -87,11 +85,11 @@ class FolderTree : public QObject {
     QTreeWidgetItem* add_database_node(const QString& name, const QString& file_name);
 
     QWidget& m_window;
+    LogDocument& m_document;
     AppState& m_state;
     LogWindowState& m_window_state;
     LogMenus& m_menus;
     Prompts& m_prompts;
-    OpenPath m_open_path;
     QTreeWidget* m_tree_view1;
     double m_width_twips;
     bool m_tree_right_click = false;

@@ -4,21 +4,21 @@
 // browser, ReadMe.txt (menu_readme) shows the application folder's ReadMe in the Editor.
 #include <QObject>
 
-namespace tobrin {
+#include "logwin/ui/log_command_host.h"
 
-class LogWindow;
+namespace tobrin {
 
 class HelpCommands : public QObject {
     Q_OBJECT
   public:
-    explicit HelpCommands(LogWindow& window);
+    explicit HelpCommands(const LogCommandHost& host);
 
     void menu_ver_click();
     void menu_saport_click();
     void menu_readme_click();
 
   private:
-    LogWindow& m_window;
+    LogCommandHost m_host;
 };
 
 }  // namespace tobrin

@@ -8,8 +8,8 @@
 #include "app/app_state.h"
 #include "db/log_session.h"
 #include "logmake/log_creation_commands.h"
+#include "logwin/log_document.h"
 #include "logwin/ui/log_menus.h"
-#include "logwin/ui/progress_panel.h"
 #include "platform/prompts.h"
 
 namespace tobrin {
@@ -29,10 +29,8 @@ QString kept_files_message(const ContinuousResult& run) {
 
 }  // namespace
 
-LogCreationWindowCommands::LogCreationWindowCommands(LogMenus& menus, AppState& state,
-                                                     LogSession& session, Prompts& prompts,
-                                                     ProgressPanel& panel)
-    : QObject(&menus), m_state(state), m_session(session), m_prompts(prompts), m_panel(panel) {
+LogCreationWindowCommands::LogCreationWindowCommands(LogMenus& menus, LogDocument& document)
+    : QObject(&menus), m_document(document), m_state(document.app_state()) {
     connect_click(menus.action(Command::menu_log), [this] { menu_log_click(); });
     connect_click(menus.action(Command::menu_log2), [this] { menu_log2_click(); });
     connect_click(menus.action(Command::menu_renzoku), [this] { menu_renzoku_click(); });
@@ -47,20 +45,22 @@ std::optional<QString> LogCreationWindowCommands::clipboard_text() {
 
 void LogCreationWindowCommands::run(const std::function<void(LogCreationContext&)>& command) {
     if (m_running) return;
-    LogSession& session = m_session;
+    LogSession& session = m_document.session();
+    Prompts& prompts = m_document.prompts();
     if (!session.is_open() || !session.format_rs || !session.name_rs) {
-        m_prompts.message_box(no_database_message);
+        prompts.message_box(no_database_message);
         return;
     }
+    // An edit typed before the command goes into its record before the set is read afresh.
+    if (!m_document.store_edits()) return;
     struct Running {
         bool& flag;
         explicit Running(bool& f) : flag(f) { flag = true; }
         ~Running() { flag = false; }
     } running(m_running);
-    ProgressPanel& panel = m_panel;
-    ProgressPanel::Busy busy(panel);
-    LogCreationContext context{
-        *session.log_db, *session.format_rs, *session.name_rs, m_prompts, panel, today()};
+    LogDocument::Busy busy(m_document);
+    LogCreationContext context{*session.log_db, *session.format_rs,    *session.name_rs,
+                               prompts,         m_document.progress(), today()};
     command(context);
 }
 
@@ -89,7 +89,7 @@ void LogCreationWindowCommands::menu_renzoku_click() {
             });
         if (run.refresh()) emit messages_stored();
         const QString problems = kept_files_message(run);
-        if (!problems.isEmpty()) m_prompts.message_box(problems, box_style::exclamation);
+        if (!problems.isEmpty()) m_document.prompts().message_box(problems, box_style::exclamation);
     });
 }
 

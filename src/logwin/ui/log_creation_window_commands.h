@@ -12,17 +12,14 @@
 namespace tobrin {
 
 class LogMenus;
-class LogSession;
-class ProgressPanel;
-class Prompts;
+class LogDocument;
 struct AppState;
 struct LogCreationContext;
 
 class LogCreationWindowCommands : public QObject {
     Q_OBJECT
   public:
-    LogCreationWindowCommands(LogMenus& menus, AppState& state, LogSession& session,
-                              Prompts& prompts, ProgressPanel& panel);
+    LogCreationWindowCommands(LogMenus& menus, LogDocument& document);
 
     void menu_log_click();
     void menu_log2_click();
@@ -41,10 +38,8 @@ class LogCreationWindowCommands : public QObject {
     void run(const std::function<void(LogCreationContext&)>& command);
     static std::optional<QString> clipboard_text();
 
+    LogDocument& m_document;
     AppState& m_state;
-    LogSession& m_session;
-    Prompts& m_prompts;
-    ProgressPanel& m_panel;
     bool m_running = false;
 };
 

@@ -36,43 +36,45 @@
 namespace tobrin {
 
 LogWindow::LogWindow(AppState& state, MdiHost* host, QWidget* parent)
-    : QWidget(parent), m_state(state), m_host(host), m_prompts(this) {
+    : QWidget(parent), m_state(state), m_host(host), m_prompts(this), m_document(state, m_prompts) {
     setObjectName(QStringLiteral("Log"));
     setWindowTitle(QStringLiteral("Tobrin [ ]"));
 
     // Creation order is stacking order: the panels lie over the regions they cover, the
     // toolbar over the top edge of the band and the tree.
     m_menus = new LogMenus(this);
-    m_folder_tree = new FolderTree(*this, state, m_window_state, *m_menus, m_prompts,
-                                   [this] { return data1().database_name(); });
-    m_record_view = new RecordView(*this, m_session, m_prompts);
-    m_data_sheet = new DataSheet(*this, data1(), state.setting_rec, m_prompts,
-                                 *m_menus->menu(MenuKey::menu_pop));
+    LogWindowState& window_state = m_document.window_state();
+    m_folder_tree = new FolderTree(*this, m_document, *m_menus);
+    m_record_view = new RecordView(*this, m_document);
+    m_data_sheet =
+        new DataSheet(*this, m_document, state.setting_rec, *m_menus->menu(MenuKey::menu_pop));
     m_open_panel = new OpenPanel(*this, state.setting_rec, *m_menus);
-    m_progress_panel = new ProgressPanel(*this, state);
+    m_progress_panel = new ProgressPanel(*this, m_document);
+    m_document.set_progress(*m_progress_panel);
     m_toolbar = new LogToolbar(this, *m_menus);
     m_history_menu = new HistoryMenu(*m_menus, state);
-    m_sort_commands =
-        new SortCommands(*m_menus, *m_record_view, m_window_state, m_session, m_prompts);
+    m_sort_commands = new SortCommands(*m_menus, *m_record_view, m_document);
     m_font_commands = new FontCommands(*m_menus, state, *m_record_view, *m_data_sheet, this);
-    m_log_creation =
-        new LogCreationWindowCommands(*m_menus, state, m_session, m_prompts, *m_progress_panel);
-    new CompactionCommands(*m_menus, m_session, database_choice(), this);
-    m_option_commands = new OptionCommands(*m_menus, state, m_window_state, m_prompts, host, *this);
+    m_log_creation = new LogCreationWindowCommands(*m_menus, m_document);
+    new CompactionCommands(*m_menus, m_document.session(), database_choice(), this);
+    m_option_commands = new OptionCommands(*m_menus, state, window_state, m_prompts, host, *this);
     connect_regions();
-    new ResultListWindowCommand(*this);
-    new HelpCommands(*this);
-    new BrowseMenu(*this);
+    new ResultListWindowCommand(command_host());
+    new HelpCommands(command_host());
+    auto* browse_menu = new BrowseMenu(command_host());
+    connect(this, &LogWindow::browse_menu_requested, browse_menu, &BrowseMenu::build_browse_menu);
 
     connect_click(m_menus->action(Command::menu_full), [this] { menu_full_click(); });
     connect_click(m_menus->action(Command::menu_folder), [this] { menu_folder_click(); });
     connect_click(m_menus->action(Command::menu_list), [this] { menu_list_click(); });
     connect_click(m_menus->action(Command::menu_end), [this] { menu_end_click(); });
-    connect(&m_window_state, &LogWindowState::full_screen_changed,
+    connect(&window_state, &LogWindowState::full_screen_changed,
             m_menus->action(Command::menu_full), &QAction::setChecked);
 }
 
 LogWindow::~LogWindow() = default;
+
+LogCommandHost LogWindow::command_host() { return {m_document, *m_menus, *this, m_host}; }
 
 void LogWindow::connect_regions() {
     auto open_chosen = [this](const QString& chosen) {
@@ -91,13 +93,12 @@ void LogWindow::connect_regions() {
     connect(this, &LogWindow::history_menu_init_requested, m_history_menu,
             &HistoryMenu::history_menu_init);
     connect(m_history_menu, &HistoryMenu::entry_clicked, this, &LogWindow::history_entry_click);
-    connect(m_record_view, &RecordView::moved_by_counter, this, &LogWindow::update_record_count);
     connect(m_sort_commands, &SortCommands::sorted, this, [this] {
-        show_displayed_set();
-        update_record_count();
+        m_document.show_displayed_set();
+        m_document.update_record_count();
     });
-    connect(m_log_creation, &LogCreationWindowCommands::messages_stored, this,
-            &LogWindow::refresh_displayed_set);
+    connect(m_log_creation, &LogCreationWindowCommands::messages_stored, &m_document,
+            &LogDocument::refresh_displayed_set);
     connect(m_option_commands, &OptionCommands::options_closed, this,
             &LogWindow::apply_view_options);
 }
@@ -105,7 +106,8 @@ void LogWindow::connect_regions() {
 QList<QMenu*> LogWindow::menu_bar_menus() const { return m_menus->menu_bar_menus(); }
 
 void LogWindow::load() {
-    m_window_state.set_sort_direction(SortDirection::ascending);
+    LogWindowState& window_state = m_document.window_state();
+    window_state.set_sort_direction(SortDirection::ascending);
     if (m_host) m_host->fit_child_window(this);
     const LogWindowDesign& design = log_window_design();
     m_open_panel->move_to(design.open_panel.x(), design.open_panel.y());
@@ -123,7 +125,7 @@ void LogWindow::load() {
     grid->hide();
     grid->setGeometry(m_record_view->rich_text_box1()->geometry());
 
-    m_window_state.set_sort_field(0);
+    window_state.set_sort_field(0);
 
     open_at_start();
 
@@ -157,11 +159,12 @@ void LogWindow::follow_tree_edge(int left_px) {
 void LogWindow::menu_full_click() {
     // The main window itself is maximised or restored; its resize handling then fits
     // this window, whose resize lays out the regions. menu_full and "full" follow the state.
-    if (m_window_state.full_screen()) {
-        m_window_state.set_full_screen(false);
+    LogWindowState& window_state = m_document.window_state();
+    if (window_state.full_screen()) {
+        window_state.set_full_screen(false);
         window()->showNormal();
     } else {
-        m_window_state.set_full_screen(true);
+        window_state.set_full_screen(true);
         window()->showMaximized();
     }
 }

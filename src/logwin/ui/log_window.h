@@ -2,9 +2,10 @@
 // The Log window: the one document window of the main window. It owns its state, its
 // regions, each in a class and file of its own (menus, toolbar, record view, data sheet,
 // folder tree, open panel, progress panel) and the commands that span regions (sort, fonts,
-// log creation). A region is given only what it uses and tells the window what it needs
-// done by its signals. This file keeps the start sequence, the shutdown, the layout of the
-// regions and the three view toggles.
+// log creation). What the window shows and edits is its LogDocument: every region and
+// command acts on the document and follows its signals, none reaches into another region.
+// This file keeps the start sequence, the shutdown, the layout of the regions and the three
+// view toggles.
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -13,8 +14,10 @@
 #include "app/ui/mdi_child.h"
 #include "db/log_session.h"
 #include "logwin/database_opening.h"
+#include "logwin/log_document.h"
 #include "logwin/log_window_state.h"
 #include "logwin/old_format_opening.h"
+#include "logwin/ui/log_command_host.h"
 #include "logwin/ui/window_prompts.h"
 
 namespace tobrin {
@@ -33,7 +36,6 @@ class SortCommands;
 class FontCommands;
 class LogCreationWindowCommands;
 class OptionCommands;
-class DataControl;
 
 class LogWindow : public QWidget, public MdiChild {
     Q_OBJECT
@@ -45,20 +47,12 @@ class LogWindow : public QWidget, public MdiChild {
     AppState& state() { return m_state; }
     // The main window holding this one; null when the window stands alone.
     MdiHost* host() const { return m_host; }
-    const LogWindowState& window_state() const { return m_window_state; }
-    // For the commands other subsystems hook into the window (search, maintenance): they
-    // change the state through its methods, which tell the regions.
-    LogWindowState& window_state() { return m_window_state; }
-
-    LogMenus& menus() { return *m_menus; }
-    LogToolbar& toolbar() { return *m_toolbar; }
-    RecordView& record_view() { return *m_record_view; }
-    DataSheet& data_sheet() { return *m_data_sheet; }
-    FolderTree& folder_tree() { return *m_folder_tree; }
-    OpenPanel& open_panel() { return *m_open_panel; }
-    ProgressPanel& progress_panel() { return *m_progress_panel; }
-    SortCommands& sort_commands() { return *m_sort_commands; }
-    FontCommands& font_commands() { return *m_font_commands; }
+    // What the window shows and edits; commands of other subsystems act on it.
+    LogDocument& document() { return m_document; }
+    const LogWindowState& window_state() const { return m_document.window_state(); }
+    LogWindowState& window_state() { return m_document.window_state(); }
+    // What a command hooked into the window is given.
+    LogCommandHost command_host();
 
     QList<QMenu*> menu_bar_menus() const override;
 
@@ -83,9 +77,7 @@ class LogWindow : public QWidget, public MdiChild {
 
     // The open database and its record sets (log_db, log_rs, format_rs, name_rs); all
     // empty when no database is open.
-    LogSession& session() { return m_session; }
-    // The navigation control Data1 of the record view: it holds the displayed set.
-    DataControl& data1();
+    LogSession& session() { return m_document.session(); }
     // Message and input boxes of the window (real dialogs unless a test sets its own).
     Prompts& prompts() { return m_prompts; }
     void set_prompts(Prompts* prompts) { m_prompts.set_target(prompts); }
@@ -101,16 +93,6 @@ class LogWindow : public QWidget, public MdiChild {
     // Opens a database the user chose (tree, open panel, new database): the extension
     // check, creation from the template when missing, the history, then Activate.
     void switch_database(QString& path);
-    // Fills the board selector Combo1 from a re-opened format_rs.
-    void load_formats();
-    // Counts the displayed set on a copy of the base set; shows "position/count".
-    void update_record_count();
-    // Data1 receives log_rs.open_recordset() (the base set's filter and sort); the record
-    // view shows its first record. Sorting and searching re-open the displayed set so.
-    void show_displayed_set();
-    // After log creation: a fresh base set (a search filter is dropped) sorted by
-    // current_sort, its last record shown when ascending, then update_record_count.
-    void refresh_displayed_set();
     // Colours and font sizes from the options (the record view's apply_view_options).
     void apply_view_options();
     // The main window's caption as the open database sets it ("Tobrin [ log ] ").
@@ -123,9 +105,6 @@ class LogWindow : public QWidget, public MdiChild {
     void column_widths_requested();      // Activate: apply_column_widths
     void browse_menu_requested();        // Activate with a database open: build_browse_menu
     void tree_node_select_requested();   // switch_database ended: select_tree_node
-    // The open database is about to close (a switch, compaction, shutdown): windows that
-    // borrow its record sets write what they hold and let them go.
-    void database_closing();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -138,15 +117,15 @@ class LogWindow : public QWidget, public MdiChild {
     // its prompts. The one place that builds it.
     DatabaseChoice database_choice();
     void history_entry_click(int k);
+    void load_formats();
     void set_main_caption(const QString& caption);
     // A drag of the tree's edge: the regions beside the tree follow the pointer.
     void follow_tree_edge(int left_px);
 
     AppState& m_state;
     MdiHost* m_host;
-    LogWindowState m_window_state;
     WindowPrompts m_prompts;
-    LogSession m_session;
+    LogDocument m_document;
     JetOpener m_jet_opener;
     LogMenus* m_menus;
     LogToolbar* m_toolbar;

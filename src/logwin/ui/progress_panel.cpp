@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "app/app_state.h"
+#include "logwin/log_document.h"
 #include "logwin/log_window_layout.h"
 #include "platform/ui/twips.h"
 
@@ -46,8 +47,17 @@ bool is_user_input(QEvent::Type type) {
 
 }  // namespace
 
-ProgressPanel::ProgressPanel(QWidget& window, AppState& state)
-    : QObject(&window), m_window(window), m_state(state), m_sspanel2(new QFrame(&window)) {
+ProgressPanel::ProgressPanel(QWidget& window, LogDocument& document)
+    : QObject(&window),
+      m_window(window),
+      m_state(document.app_state()),
+      m_sspanel2(new QFrame(&window)) {
+    connect(&document, &LogDocument::busy_changed, this, [this](bool busy) {
+        if (busy)
+            begin_busy();
+        else
+            end_busy();
+    });
     m_sspanel2->setObjectName(QStringLiteral("SSPanel2"));
     m_sspanel2->setFrameShape(QFrame::Panel);
     m_sspanel2->setFrameShadow(QFrame::Raised);

@@ -2,9 +2,9 @@
 // The progress panel SSPanel2 of the Log window: the window's Progress for every long
 // operation (dsp_ProgressBar), drawn from ProgressSteps, and its STOP button SSCommand9.
 // The pointer is the hourglass from the panel's opening to its completion.
-// While the panel is open the rest of the window takes no input, so a long operation is
-// never re-entered or left without its database by a click; closing the window asks the
-// operation to stop and closes the window when it has ended.
+// While the panel is open, or the document is busy, the rest of the window takes no input,
+// so a long operation is never re-entered or left without its database by a click; closing
+// the window asks the operation to stop and closes the window when it has ended.
 #include <QObject>
 #include <cstdint>
 #include <optional>
@@ -22,12 +22,14 @@ class QPushButton;
 namespace tobrin {
 
 struct AppState;
+class LogDocument;
 
 class ProgressPanel : public QObject, public Progress {
     Q_OBJECT
   public:
-    // The panel lies on window; the stop flag is state's.
-    ProgressPanel(QWidget& window, AppState& state);
+    // The panel lies on window and follows the document's busy state; the stop flag is the
+    // application state's.
+    ProgressPanel(QWidget& window, LogDocument& document);
     ~ProgressPanel() override;
 
     QFrame* sspanel2() const { return m_sspanel2; }
@@ -53,20 +55,6 @@ class ProgressPanel : public QObject, public Progress {
 
     // The Click handler of SSCommand9.
     void sscommand9_click();
-
-    // Keeps the window from taking input for the life of the object, also while the
-    // panel is closed between the parts of a command (the files of a batch).
-    class Busy {
-      public:
-        explicit Busy(ProgressPanel& panel) : m_panel(panel) { m_panel.begin_busy(); }
-        ~Busy() { m_panel.end_busy(); }
-        Busy(const Busy&) = delete;
-        Busy& operator=(const Busy&) = delete;
-
-      private:
-        ProgressPanel& m_panel;
-    };
-    bool is_busy() const { return m_busy > 0; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

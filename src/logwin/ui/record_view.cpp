@@ -16,6 +16,7 @@
 
 #include "db/log_session.h"
 #include "logwin/body_line_ends.h"
+#include "logwin/log_document.h"
 #include "logwin/log_window_layout.h"
 #include "platform/criteria.h"
 #include "platform/dates.h"
@@ -60,10 +61,9 @@ bool is_window_switch(const QEvent* event) {
 
 }  // namespace
 
-RecordView::RecordView(QWidget& window, LogSession& session, Prompts& prompts)
+RecordView::RecordView(QWidget& window, LogDocument& document)
     : QObject(&window),
-      m_session(session),
-      m_prompts(prompts),
+      m_document(document),
       m_frame1(new QFrame(&window)),
       m_rich_text_box1(new QTextEdit(&window)) {
     m_frame1->setObjectName(QStringLiteral("Frame1"));
@@ -79,8 +79,16 @@ RecordView::RecordView(QWidget& window, LogSession& session, Prompts& prompts)
     m_rich_text_box1->setAcceptRichText(false);
     m_rich_text_box1->installEventFilter(this);
     connect(m_rich_text_box1, &QTextEdit::textChanged, this, [this] {
-        if (!m_loading_body) m_body_changed = true;
+        if (!m_loading_body) body_typed();
     });
+    connect(&document, &LogDocument::counter_changed, this,
+            [this](int64_t position, int64_t count) {
+                m_count_text->setText(QStringLiteral("%1/%2").arg(position).arg(count));
+            });
+    connect(&document, &LogDocument::board_names_changed, this, &RecordView::set_board_names);
+    connect(&document, &LogDocument::shown_record_written, this, &RecordView::reposition);
+    connect(&document, &LogDocument::body_stored, this,
+            [this] { m_loaded_text = m_rich_text_box1->toPlainText(); });
 
     build_band();
 
@@ -110,14 +118,11 @@ void RecordView::build_band() {
     // write a board into the record.
     connect(m_combo1, &QComboBox::activated, this, &RecordView::combo1_click);
 
-    m_data1 = new DataControl(m_frame1);
+    m_data1 = new DataControl(m_document.displayed(), m_frame1);
     connect(m_data1, &DataControl::Reposition, this, &RecordView::reposition);
     // A press on the control does not take the focus from the body box: the edit goes
     // into the record that is about to be left.
     connect(m_data1, &DataControl::MouseDown, this, &RecordView::save_content);
-    // Whatever moves the displayed set away from the record (a sort, a search, an import
-    // started while the body box keeps the focus) takes a changed body along first.
-    connect(m_data1, &DataControl::leaving_record, this, &RecordView::save_content);
     connect(m_data1, &DataControl::Error, this, [this](int, const QString& description) {
         show_error(QStringLiteral("レコードを保存できませんでした。"), description);
     });
@@ -212,13 +217,21 @@ void RecordView::reposition() {
     m_rich_text_box1->setPlainText(shown_body(body));
     m_loading_body = false;
     m_loaded_text = m_rich_text_box1->toPlainText();
-    m_body_changed = false;
+}
+
+void RecordView::body_typed() {
+    // Typed and undone: the record already holds it.
+    const QString typed = m_rich_text_box1->toPlainText();
+    if (typed == m_loaded_text)
+        m_document.drop_body_edit();
+    else
+        m_document.set_body_edit(stored_body(typed));
 }
 
 void RecordView::select_board() {
     const QString bbs = m_text3->text();
     if (!bbs.isEmpty()) {
-        Recordset* formats = m_session.format_rs.get();
+        Recordset* formats = m_document.session().format_rs.get();
         bool ok = false;
         const qlonglong id = bbs.toLongLong(&ok);
         try {
@@ -241,17 +254,13 @@ void RecordView::select_board() {
 }
 
 void RecordView::set_board_names(const QStringList& names) {
-    QStringList sorted = names;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const QString& a, const QString& b) { return text_compare(a, b) < 0; });
     m_combo1->clear();
-    m_combo1->addItem(QString());
-    m_combo1->addItems(sorted);
+    m_combo1->addItems(names);
 }
 
 void RecordView::combo1_click(int index) {
     if (index <= 0) return;
-    Recordset* formats = m_session.format_rs.get();
+    Recordset* formats = m_document.session().format_rs.get();
     if (!formats) return;
     try {
         const QString criteria =
@@ -263,40 +272,10 @@ void RecordView::combo1_click(int index) {
     }
 }
 
-void RecordView::save_content() {
-    if (!m_body_changed) return;
-    m_body_changed = false;
-    // Typed and undone: the record already holds it.
-    const QString typed = m_rich_text_box1->toPlainText();
-    if (typed == m_loaded_text) return;
-    const QString text = stored_body(typed);
-    Recordset* displayed = m_data1->recordset();
-    QString problem;
-    if (!displayed || displayed->absolute_position() < 0) {
-        problem = QStringLiteral("表示中のレコードがありません。");
-    } else {
-        try {
-            displayed->edit();
-            displayed->set_value(body_field, text);
-            displayed->update();
-            m_loaded_text = typed;
-            return;
-        } catch (const EngineError& error) {
-            problem = error.description();
-            try {
-                if (displayed->edit_mode() != EditMode::None) displayed->cancel_update();
-            } catch (const EngineError&) {
-            }
-        }
-    }
-    show_error(
-        QStringLiteral("内容の変更を保存できませんでした。"),
-        problem + QChar(13) +
-            QStringLiteral("変更した内容は、次のレコードを表示するまで画面に残っています。"));
-}
+void RecordView::save_content() { m_document.store_body_edit(); }
 
 void RecordView::show_error(const QString& what, const QString& description) {
-    m_prompts.message_box(what + QChar(13) + description, box_style::exclamation);
+    m_document.prompts().message_box(what + QChar(13) + description, box_style::exclamation);
 }
 
 void RecordView::count_text_enter() {
@@ -307,7 +286,7 @@ void RecordView::count_text_enter() {
     // Beyond one step past either end every position is the same: no current record.
     const double limit = static_cast<double>(displayed->record_count());
     m_data1->move_from_first(static_cast<int64_t>(std::clamp(k, -1.0, limit)));
-    emit moved_by_counter();
+    m_document.update_record_count();
     // Selected after the recount rewrote the text, so the next number replaces it.
     m_count_text->selectAll();
 }

@@ -2,9 +2,9 @@
 // The record view of the Log window: the header band Frame1 and the body box RichTextBox1.
 // The band holds the board selector Combo1, the header boxes Text2(0…5) bound through the
 // navigation control Data1, the field captions Option2(i) (which double as the sort keys),
-// and the record counter CountText. The body 内容 is loaded on every reposition; an edit
-// of the user's is saved by save_content when the body box is left or hidden, Data1 is
-// pressed, or Data1 leaves the record.
+// and the record counter CountText. The view shows the document's current record: the body
+// 内容 is loaded on every reposition; an edit of the user's is the document's pending body,
+// stored when the body box is left or hidden, Data1 is pressed, or the record is left.
 #include <QList>
 #include <QObject>
 
@@ -19,17 +19,16 @@ class QTextEdit;
 namespace tobrin {
 
 class DataControl;
-class LogSession;
-class Prompts;
+class LogDocument;
 struct LogWindowLayout;
 struct OptionRec;
 
 class RecordView : public QObject {
     Q_OBJECT
   public:
-    // The band and the body box are placed on window; the board selector reads the open
-    // database's format_rs.
-    RecordView(QWidget& window, LogSession& session, Prompts& prompts);
+    // The band and the body box are placed on window; Data1 moves the document's current
+    // record, and the board selector reads its format_rs.
+    RecordView(QWidget& window, LogDocument& document);
 
     QFrame* frame1() const { return m_frame1; }
     QTextEdit* rich_text_box1() const { return m_rich_text_box1; }
@@ -45,19 +44,11 @@ class RecordView : public QObject {
     // body box.
     void apply_layout(const LogWindowLayout& layout);
 
-    // Whether the body box holds an edit of the user's that is not yet in the record: a
-    // change of its text that the program did not make, however the box got the focus.
-    // The body a reposition loads is no change, nor is a body just saved. Only a change is
-    // ever written, so the box never writes its old text over a body edited elsewhere.
-    bool body_changed() const { return m_body_changed; }
-
-    // Writes a changed body box into 内容 of the current record (line ends as bodies are
-    // stored); the box is then unchanged. A failure is reported to the user; the text stays
-    // in the box until the next reposition.
+    // Stores a body the user changed in the body box (the document's pending body).
     void save_content();
     // Selects the record's board (Text3) in Combo1, or nothing.
     void select_board();
-    // Fills Combo1: the empty entry, then the names in sorted order.
+    // Fills Combo1 with the document's board list.
     void set_board_names(const QStringList& names);
     // Colours of the データ部分 area and the body box; the caller does the rest.
     void apply_colors(int32_t text_bgr, int32_t back_bgr);
@@ -68,8 +59,6 @@ class RecordView : public QObject {
   signals:
     // Option2(index) was clicked: the sort by that key.
     void option2_clicked(int index);
-    // The counter moved the displayed set: it is to be counted again.
-    void moved_by_counter();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,13 +66,13 @@ class RecordView : public QObject {
   private:
     void build_band();
     void reposition();
+    void body_typed();
     void combo1_click(int index);
     void count_text_enter();
     void text2_lost_focus(int index);
     void show_error(const QString& what, const QString& description);
 
-    LogSession& m_session;
-    Prompts& m_prompts;
+    LogDocument& m_document;
     QFrame* m_frame1;
     QTextEdit* m_rich_text_box1;
     DataControl* m_data1 = nullptr;
@@ -95,8 +84,7 @@ class RecordView : public QObject {
     QList<QLineEdit*> m_text2;
     QList<QRadioButton*> m_option2;  // index 0…5, then 9 at the end
     QButtonGroup* m_option_group = nullptr;
-    QString m_loaded_text;        // the box's text as the last load or save left it
-    bool m_body_changed = false;  // see body_changed()
+    QString m_loaded_text;        // the box's text as the last load left it
     bool m_loading_body = false;  // the program is putting a body into the box
 };
 

@@ -5,19 +5,19 @@
 // the progress panel.
 #include <QObject>
 
-namespace tobrin {
+#include "logwin/ui/log_command_host.h"
 
-class LogWindow;
+namespace tobrin {
 
 class ResultListWindowCommand : public QObject {
     Q_OBJECT
   public:
-    explicit ResultListWindowCommand(LogWindow& window);
+    explicit ResultListWindowCommand(const LogCommandHost& host);
 
     void menu_dsp_click();
 
   private:
-    LogWindow& m_window;
+    LogCommandHost m_host;
 };
 
 }  // namespace tobrin

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 
 #include "db/log_session.h"
+#include "logwin/log_document.h"
 #include "logwin/log_window_state.h"
 #include "logwin/ui/log_menus.h"
 #include "logwin/ui/record_view.h"
@@ -13,14 +14,13 @@
 
 namespace tobrin {
 
-SortCommands::SortCommands(LogMenus& menus, RecordView& record_view, LogWindowState& state,
-                           LogSession& session, Prompts& prompts)
+SortCommands::SortCommands(LogMenus& menus, RecordView& record_view, LogDocument& document)
     : QObject(&menus),
       m_menus(menus),
       m_record_view(record_view),
-      m_state(state),
-      m_session(session),
-      m_prompts(prompts) {
+      m_state(document.window_state()),
+      m_session(document.session()),
+      m_prompts(document.prompts()) {
     connect(&record_view, &RecordView::option2_clicked, this, &SortCommands::sort_by_key);
     connect_click(menus.action(Command::menu_sort_ase), [this] { menu_sort_ase_click(); });
     connect_click(menus.action(Command::menu_sort_des), [this] { menu_sort_des_click(); });
@@ -30,10 +30,10 @@ void SortCommands::sort_by_key(int index) {
     WaitCursor wait;
     m_state.set_sort_field(index);
     Recordset* log_rs = m_session.log_rs.get();
-    const QRadioButton* option = m_record_view.option2(index);
-    if (!log_rs || !option) return;
+    const QString key = LogDocument::sort_key(index);
+    if (!log_rs || key.isEmpty()) return;
     try {
-        m_state.set_current_sort(apply_sort(*log_rs, option->text(), m_state.sort_direction()));
+        m_state.set_current_sort(apply_sort(*log_rs, key, m_state.sort_direction()));
     } catch (const EngineError& error) {
         m_prompts.message_box(error.description(), box_style::exclamation);
         return;

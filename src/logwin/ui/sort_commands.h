@@ -9,6 +9,7 @@
 
 namespace tobrin {
 
+class LogDocument;
 class LogMenus;
 class LogSession;
 class LogWindowState;
@@ -18,8 +19,7 @@ class RecordView;
 class SortCommands : public QObject {
     Q_OBJECT
   public:
-    SortCommands(LogMenus& menus, RecordView& record_view, LogWindowState& state,
-                 LogSession& session, Prompts& prompts);
+    SortCommands(LogMenus& menus, RecordView& record_view, LogDocument& document);
 
     // The Click handler of Option2(index): sorts by its caption in the direction the state
     // holds. The record view shows the first record of the new order.

@@ -2,14 +2,14 @@
 // The Log window's 日付変更(&D) (edit menu) and キーダブルチェック (utility menu).
 #include <QObject>
 
-namespace tobrin {
+#include "logwin/ui/log_command_host.h"
 
-class LogWindow;
+namespace tobrin {
 
 class DateCommands : public QObject {
     Q_OBJECT
   public:
-    explicit DateCommands(LogWindow& window);
+    explicit DateCommands(const LogCommandHost& host);
 
     // menu_date: the date change over the displayed set; Data1 then shows the set afresh
     // from its last record.
@@ -19,7 +19,7 @@ class DateCommands : public QObject {
     void menu_dbl_chk_click();
 
   private:
-    LogWindow& m_window;
+    LogCommandHost m_host;
 };
 
 }  // namespace tobrin

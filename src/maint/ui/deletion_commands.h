@@ -4,26 +4,24 @@
 // (toolbar "new").
 #include <QObject>
 
-namespace tobrin {
+#include "logwin/ui/log_command_host.h"
 
-class LogWindow;
+namespace tobrin {
 
 class DeletionCommands : public QObject {
     Q_OBJECT
   public:
-    explicit DeletionCommands(LogWindow& window);
+    explicit DeletionCommands(const LogCommandHost& host);
 
     void menu_del_rec_click();
     // After the deletion the window shows the empty set, then asks whether to reset the
     // search; Yes runs 検索条件クリアー(&C).
     void menu_del_all_click();
     void menu_pop_del_click();
-    // The selected database node's file is deleted; never the open database.
-    void menu_pop2_del_click();
     void menu_new_rec_click();
 
   private:
-    LogWindow& m_window;
+    LogCommandHost m_host;
 };
 
 }  // namespace tobrin

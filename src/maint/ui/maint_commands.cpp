@@ -9,10 +9,11 @@
 namespace tobrin {
 
 void install_maint_commands(LogWindow& window) {
-    new DeletionCommands(window);
-    new TransferCommands(window);
-    new DateCommands(window);
-    new ReflowCommands(window);
+    const LogCommandHost host = window.command_host();
+    new DeletionCommands(host);
+    new TransferCommands(host);
+    new DateCommands(host);
+    new ReflowCommands(host);
 }
 
 }  // namespace tobrin

@@ -4,17 +4,17 @@
 #include <QObject>
 #include <cstdint>
 
-namespace tobrin {
+#include "logwin/ui/log_command_host.h"
 
-class LogWindow;
+namespace tobrin {
 
 class ReflowCommands : public QObject {
     Q_OBJECT
   public:
-    explicit ReflowCommands(LogWindow& window);
+    explicit ReflowCommands(const LogCommandHost& host);
 
-    // menu_mojisu (0) and menu_mojisu_sput (3): the record view's body box rewrapped in
-    // place; the record stores it as any edit of the box, when the view next saves.
+    // menu_mojisu (0) and menu_mojisu_sput (3): the shown record's body rewrapped and
+    // stored at once, so the body box and the data sheet both show it.
     void reflow_current(int cut_flags);
     // menu_mojisu_all (0) and menu_mojisu_all2 (3): reflow_all_records.
     void reflow_all(int cut_flags);
@@ -23,7 +23,7 @@ class ReflowCommands : public QObject {
     int16_t line_width() const { return m_line_width; }
 
   private:
-    LogWindow& m_window;
+    LogCommandHost m_host;
     int16_t m_line_width = 0;
 };
 

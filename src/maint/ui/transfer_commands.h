@@ -3,14 +3,14 @@
 #include <QObject>
 #include <QString>
 
-namespace tobrin {
+#include "logwin/ui/log_command_host.h"
 
-class LogWindow;
+namespace tobrin {
 
 class TransferCommands : public QObject {
     Q_OBJECT
   public:
-    explicit TransferCommands(LogWindow& window);
+    explicit TransferCommands(const LogCommandHost& host);
 
     // menu_pop_mov: SelectFile centred on the screen; a file chosen this time receives the
     // selected messages, then the counts are told.
@@ -22,7 +22,7 @@ class TransferCommands : public QObject {
     const QString& selected_file() const { return m_selected_file; }
 
   private:
-    LogWindow& m_window;
+    LogCommandHost m_host;
     QString m_selected_file;
 };
 

@@ -9,9 +9,8 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "platform/engine_error.h"
+#include "platform/bound_record.h"
 #include "platform/storage/recordset.h"
-#include "platform/value_text.h"
 
 namespace tobrin {
 
@@ -32,15 +31,15 @@ QIcon arrow_icon(bool left, bool bar) {
     return QIcon(pixmap);
 }
 
-bool has_current_record(const Recordset* recordset) {
-    return recordset && !recordset->eof() && !recordset->bof() &&
-           recordset->absolute_position() >= 0;
-}
-
 }  // namespace
 
-DataControl::DataControl(QWidget* parent)
+DataControl::DataControl(QWidget* parent) : DataControl(*new BoundRecord, parent) {
+    m_own_record.reset(m_record);
+}
+
+DataControl::DataControl(BoundRecord& record, QWidget* parent)
     : QWidget(parent),
+      m_record(&record),
       m_caption(QStringLiteral("Data1")),
       m_first(make_button(QStringLiteral("first"), Qt::LeftArrow, true)),
       m_previous(make_button(QStringLiteral("previous"), Qt::LeftArrow, false)),
@@ -53,7 +52,24 @@ DataControl::DataControl(QWidget* parent)
     connect(m_previous, &QToolButton::clicked, this, [this] { move_previous(); });
     connect(m_next, &QToolButton::clicked, this, [this] { move_next(); });
     connect(m_last, &QToolButton::clicked, this, [this] { move_last(); });
+    pass_on_signals();
     place_buttons();
+}
+
+void DataControl::pass_on_signals() {
+    // The boxes show the record before anyone else hears of the move.
+    connect(m_record, &BoundRecord::Reposition, this, [this] {
+        show_record();
+        emit Reposition();
+    });
+    connect(m_record, &BoundRecord::leaving_record, this, [this] {
+        give_label_edits();
+        emit leaving_record();
+    });
+    connect(m_record, &BoundRecord::replacing_recordset, this, &DataControl::replacing_recordset);
+    connect(m_record, &BoundRecord::recordset_changed, this, &DataControl::recordset_changed);
+    connect(m_record, &BoundRecord::Error, this, &DataControl::Error);
+    connect(m_record, &BoundRecord::move_failed, this, &DataControl::move_failed);
 }
 
 DataControl::~DataControl() = default;
@@ -79,30 +95,41 @@ void DataControl::set_caption(const QString& caption) {
     update();
 }
 
+Recordset* DataControl::recordset() const { return m_record->recordset(); }
+
 void DataControl::set_recordset(std::unique_ptr<Recordset> recordset) {
-    if (m_recordset) emit replacing_recordset();
-    if (has_current_record(m_recordset.get())) {
-        emit leaving_record();
-        update_record();
-    }
-    m_recordset = std::move(recordset);
-    for (Binding& binding : m_bindings) binding.changed = false;
-    emit recordset_changed();
-    show_current();
-    emit Reposition();
+    m_record->set_recordset(std::move(recordset));
 }
+
+bool DataControl::move_first() { return m_record->move_first(); }
+bool DataControl::move_previous() { return m_record->move_previous(); }
+bool DataControl::move_next() { return m_record->move_next(); }
+bool DataControl::move_last() { return m_record->move_last(); }
+bool DataControl::move_from_first(int64_t rows) { return m_record->move_from_first(rows); }
+
+bool DataControl::move_with(const std::function<void(Recordset&)>& action) {
+    return m_record->move_with(action);
+}
+
+bool DataControl::update_record() {
+    give_label_edits();
+    if (!m_record->update_record()) return false;
+    for (Binding& binding : m_bindings)
+        if (binding.label) binding.shown = binding.label->text();
+    return true;
+}
+
+void DataControl::refresh_bound() { m_record->show_current(); }
 
 void DataControl::bind(QLineEdit* box, const QString& field) {
     Binding binding;
     binding.box = box;
     binding.field = field;
     m_bindings.push_back(binding);
-    connect(box, &QLineEdit::textChanged, this, [this, box] {
-        if (m_loading) return;
-        for (Binding& binding : m_bindings)
-            if (binding.box == box) binding.changed = true;
+    connect(box, &QLineEdit::textChanged, this, [this, box, field](const QString& text) {
+        if (!m_loading && !box->isReadOnly()) m_record->set_edit(field, text);
     });
-    show_current();
+    show_record();
 }
 
 void DataControl::bind(QLabel* label, const QString& field) {
@@ -110,7 +137,7 @@ void DataControl::bind(QLabel* label, const QString& field) {
     binding.label = label;
     binding.field = field;
     m_bindings.push_back(binding);
-    show_current();
+    show_record();
 }
 
 QList<QWidget*> DataControl::bound_controls() const {
@@ -131,129 +158,16 @@ void DataControl::set_bound_text(QWidget* control, const QString& text) {
     if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
 }
 
-bool DataControl::is_changed(const Binding& binding) const {
-    if (binding.box) return binding.changed && !binding.box->isReadOnly();
-    return binding.label->text() != binding.shown;
-}
-
-template <typename Move>
-bool DataControl::navigate(Move move) {
-    if (!m_recordset) return true;
-    if (has_current_record(m_recordset.get())) {
-        emit leaving_record();
-        if (!update_record()) return false;
-    }
-    try {
-        move(*m_recordset);
-    } catch (const EngineError& error) {
-        emit move_failed(error.number(), error.description());
-    }
-    show_current();
-    emit Reposition();
-    return true;
-}
-
-bool DataControl::move_first() {
-    return navigate([](Recordset& rs) {
-        if (rs.record_count() > 0) rs.move_first();
-    });
-}
-
-bool DataControl::move_last() {
-    return navigate([](Recordset& rs) {
-        if (rs.record_count() > 0) rs.move_last();
-    });
-}
-
-bool DataControl::move_previous() {
-    return navigate([](Recordset& rs) {
-        if (rs.record_count() == 0) return;
-        if (rs.eof()) {
-            rs.move_last();
-        } else if (rs.bof()) {
-            rs.move_first();
-        } else {
-            rs.move_previous();
-            if (rs.bof()) rs.move_first();
-        }
-    });
-}
-
-bool DataControl::move_next() {
-    return navigate([](Recordset& rs) {
-        if (rs.record_count() == 0) return;
-        if (rs.bof()) {
-            rs.move_first();
-        } else if (rs.eof()) {
-            rs.move_last();
-        } else {
-            rs.move_next();
-            if (rs.eof()) rs.move_last();
-        }
-    });
-}
-
-bool DataControl::move_from_first(int64_t rows) {
-    return navigate([rows](Recordset& rs) {
-        const int64_t count = rs.record_count();
-        if (count == 0) return;
-        rs.move_first();
-        // One step past either end is as far as a move can usefully go.
-        rs.move(std::clamp<int64_t>(rows, -1, count));
-    });
-}
-
-bool DataControl::move_to(int64_t position) { return move_from_first(position); }
-
-bool DataControl::move_with(const std::function<void(Recordset&)>& action) {
-    return navigate(action);
-}
-
-bool DataControl::update_record() {
-    bool any = false;
+void DataControl::give_label_edits() {
     for (const Binding& binding : m_bindings)
-        if (is_changed(binding)) any = true;
-    if (!any || !has_current_record(m_recordset.get())) {
-        for (Binding& binding : m_bindings) binding.changed = false;
-        return true;
-    }
-    Recordset& rs = *m_recordset;
-    try {
-        rs.edit();
-        for (const Binding& binding : m_bindings) {
-            if (!is_changed(binding)) continue;
-            rs.set_value(binding.field, binding.box ? binding.box->text() : binding.label->text());
-        }
-        rs.update();
-    } catch (const EngineError& error) {
-        try {
-            if (rs.edit_mode() != EditMode::None) rs.cancel_update();
-        } catch (const EngineError&) {
-        }
-        emit Error(error.number(), error.description());
-        return false;
-    }
-    for (Binding& binding : m_bindings) {
-        binding.changed = false;
-        if (binding.label) binding.shown = binding.label->text();
-    }
-    return true;
+        if (binding.label && binding.label->text() != binding.shown)
+            m_record->set_edit(binding.field, binding.label->text());
 }
 
-void DataControl::refresh_bound() { show_current(); }
-
-void DataControl::show_current() {
+void DataControl::show_record() {
     m_loading = true;
-    const bool current = has_current_record(m_recordset.get());
     for (Binding& binding : m_bindings) {
-        QString text;
-        if (current) {
-            try {
-                text = value_text(m_recordset->value(binding.field));
-            } catch (const EngineError&) {
-                // A field the set does not have shows nothing, as an unbound box.
-            }
-        }
+        const QString text = m_record->text(binding.field);
         if (binding.box) {
             binding.box->setText(text);
             binding.box->setCursorPosition(0);
@@ -261,7 +175,6 @@ void DataControl::show_current() {
             binding.label->setText(text);
             binding.shown = text;
         }
-        binding.changed = false;
     }
     m_loading = false;
 }

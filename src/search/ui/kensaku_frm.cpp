@@ -142,12 +142,20 @@ void KensakuFrm::centre_over(const QRect& main_window) {
          main_window.top() + (main_window.height() - height()) / 2);
 }
 
+void KensakuFrm::set_commands_enabled(bool enabled) {
+    m_commands_enabled = enabled;
+    for (QPushButton* button : {m_sscommand1, m_sscommand5, m_sscommand7})
+        button->setEnabled(enabled);
+}
+
 void KensakuFrm::command(int code) {
+    if (!m_commands_enabled) return;
     m_state.search_command = code;
     if (m_run_command) m_run_command(code);
 }
 
 void KensakuFrm::sscommand7_click() {
+    if (!m_commands_enabled) return;
     for (QLineEdit* box : m_text1) box->clear();
     m_combo1->setCurrentIndex(-1);
     command(search_command::clear);

@@ -53,6 +53,10 @@ class KensakuFrm : public QWidget {
     // Places the dialog centred over the main window's rectangle, without clamping.
     void centre_over(const QRect& main_window);
 
+    // While a long operation holds the Log window the three commands are disabled (and
+    // Enter in a box starts nothing); they come back with it.
+    void set_commands_enabled(bool enabled);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -64,6 +68,7 @@ class KensakuFrm : public QWidget {
 
     AppState& m_state;
     std::function<void(int)> m_run_command;
+    bool m_commands_enabled = true;
     QGroupBox* m_frame2 = nullptr;
     QLabel* m_label2 = nullptr;
     QComboBox* m_combo1 = nullptr;

@@ -2,34 +2,40 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QRadioButton>
 
+#include "logwin/log_document.h"
 #include "logwin/sort_order.h"
 #include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_window.h"
-#include "logwin/ui/progress_panel.h"
-#include "logwin/ui/record_view.h"
 #include "platform/engine_error.h"
-#include "platform/ui/data_control.h"
 #include "platform/ui/wait_cursor.h"
 #include "search/run_search.h"
 
 namespace tobrin {
 
-SearchCommands::SearchCommands(LogWindow& window) : QObject(&window), m_window(window) {
-    const LogMenus& menus = window.menus();
+SearchCommands::SearchCommands(const LogCommandHost& host) : QObject(&host.window), m_host(host) {
+    const LogMenus& menus = host.menus;
     connect_click(menus.action(Command::menu_kenskau), [this] { menu_kenskau_click(); });
     connect_click(menus.action(Command::menu_serch_cls), [this] { menu_serch_cls_click(); });
+    connect(&host.document, &LogDocument::busy_changed, this, [this](bool busy) {
+        if (m_dialog) m_dialog->set_commands_enabled(!busy);
+    });
 }
 
 void SearchCommands::menu_kenskau_click() {
-    QWidget* main_window = m_window.window();
+    QWidget* main_window = m_host.window.window();
+    LogDocument& document = m_host.document;
     if (!m_dialog) {
-        QStringList boards;
-        const QComboBox* list = m_window.record_view().combo1();
-        for (int i = 0; i < list->count(); ++i) boards << list->itemText(i);
         m_dialog = new KensakuFrm(
-            m_window.state(), boards, [this](int code) { run_command(code); }, main_window);
+            document.app_state(), document.board_names(), [this](int code) { run_command(code); },
+            main_window);
+        m_dialog->set_commands_enabled(!document.is_busy());
+        QComboBox* boards = m_dialog->combo1();
+        connect(boards, &QComboBox::currentIndexChanged, &document, [&document, boards](int index) {
+            document.set_chosen_board(index > 0 ? boards->itemText(index) : QString());
+        });
+        connect(m_dialog, &QObject::destroyed, &document,
+                [&document] { document.set_chosen_board(QString()); });
     }
     m_dialog->centre_over(main_window->frameGeometry());
     m_dialog->show();
@@ -38,16 +44,17 @@ void SearchCommands::menu_kenskau_click() {
 }
 
 void SearchCommands::run_command(int code) {
-    if (m_running) return;  // a press while the search runs (the dialog stays usable)
+    // A press while the search or another long operation runs (the dialog stays usable).
+    if (m_running || m_host.document.is_busy()) return;
     switch (code) {
         case search_command::search:
             run_search_click();
             break;
         case search_command::result_list:
-            m_window.menus().action(Command::menu_dsp)->trigger();
+            m_host.menus.action(Command::menu_dsp)->trigger();
             break;
         case search_command::clear:
-            m_window.menus().action(Command::menu_serch_cls)->trigger();
+            m_host.menus.action(Command::menu_serch_cls)->trigger();
             break;
         default:
             break;
@@ -55,49 +62,51 @@ void SearchCommands::run_command(int code) {
 }
 
 void SearchCommands::run_search_click() {
-    LogSession& session = m_window.session();
-    if (m_running || !m_dialog || !session.is_open() || !session.log_rs || !session.format_rs)
+    LogDocument& document = m_host.document;
+    LogSession& session = document.session();
+    if (m_running || document.is_busy() || !m_dialog || !session.is_open() || !session.log_rs ||
+        !session.format_rs)
         return;
+    // An edit typed before the search goes into its record before the set is replaced.
+    if (!document.store_edits()) return;
     m_running = true;
     const SearchConditions conditions = m_dialog->conditions();
-    const LogWindowState& state = m_window.window_state();
-    const QRadioButton* key = m_window.record_view().option2(state.sort_field());
-    const QString sort =
-        sort_expression(key ? key->text() : QStringLiteral("ID"), state.sort_direction());
+    const LogWindowState& state = document.window_state();
+    const QString sort = sort_expression(document.current_sort_key(), state.sort_direction());
     {
         WaitCursor wait;
-        ProgressPanel& panel = m_window.progress_panel();
-        ProgressPanel::Busy busy(panel);
-        SearchContext context{*session.log_db, *session.log_rs, *session.format_rs, panel,
-                              m_window.prompts()};
+        LogDocument::Busy busy(document);
+        SearchContext context{*session.log_db, *session.log_rs, *session.format_rs,
+                              document.progress(), document.prompts()};
         SearchOutcome outcome;
         try {
             outcome = run_search(context, conditions, sort);
         } catch (const EngineError& error) {
-            m_window.prompts().message_box(error.description(), box_style::exclamation);
+            document.prompts().message_box(error.description(), box_style::exclamation);
         }
         if (outcome.ran) {
-            m_window.window_state().set_current_sort(outcome.current_sort);
-            if (outcome.displayed) m_window.data1().set_recordset(std::move(outcome.displayed));
-            m_window.update_record_count();
+            document.window_state().set_current_sort(outcome.current_sort);
+            if (outcome.displayed) document.displayed().set_recordset(std::move(outcome.displayed));
+            document.update_record_count();
         }
     }
     m_running = false;
 }
 
 void SearchCommands::menu_serch_cls_click() {
-    Recordset* log_rs = m_window.session().log_rs.get();
-    if (!log_rs) return;
+    LogDocument& document = m_host.document;
+    Recordset* log_rs = document.session().log_rs.get();
+    if (!log_rs || document.is_busy()) return;
     WaitCursor wait;
-    m_window.window_state().set_current_sort(QString());
+    document.window_state().set_current_sort(QString());
     try {
-        m_window.data1().set_recordset(search_reset(*log_rs));
+        document.displayed().set_recordset(search_reset(*log_rs));
     } catch (const EngineError& error) {
-        m_window.prompts().message_box(error.description(), box_style::exclamation);
+        document.prompts().message_box(error.description(), box_style::exclamation);
     }
-    m_window.update_record_count();
+    document.update_record_count();
 }
 
-void install_search_commands(LogWindow& window) { new SearchCommands(window); }
+void install_search_commands(LogWindow& window) { new SearchCommands(window.command_host()); }
 
 }  // namespace tobrin

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "logwin/ui/log_command_host.h"
 #include "search/ui/kensaku_frm.h"
 
 namespace tobrin {
@@ -14,7 +15,7 @@ class LogWindow;
 class SearchCommands : public QObject {
     Q_OBJECT
   public:
-    explicit SearchCommands(LogWindow& window);
+    explicit SearchCommands(const LogCommandHost& host);
 
     // The open dialog, or null.
     KensakuFrm* dialog() const { return m_dialog; }
@@ -25,12 +26,13 @@ class SearchCommands : public QObject {
     // menu_serch_cls: the displayed set without filter, current_sort emptied.
     void menu_serch_cls_click();
     // What KensakuBT's focus handler ran: 1 the search, 5 the result list, 7 the reset.
+    // Refused while a long operation holds the Log window.
     void run_command(int code);
     // run_search with the dialog's conditions; the displayed set and counter refreshed.
     void run_search_click();
 
   private:
-    LogWindow& m_window;
+    LogCommandHost m_host;
     QPointer<KensakuFrm> m_dialog;
     bool m_running = false;
 };

@@ -23,8 +23,10 @@
 #include "platform/ui/qt_prompts.h"
 #include "platform/ui/twips.h"
 #include "support/temp_database.h"
+#include "support/window_region.h"
 
 using namespace tobrin;
+using tobrin::test::region;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -174,11 +176,11 @@ void MainWindowTest::shutdown_saves_settings_with_the_open_database_first() {
         m_state.setting_rec.history[i] = database(names[i] + QStringLiteral(".mdb"));
     m_state.current_db_index = current_db_index;
     m_state.setting_rec.treeWidth = 2400;
-    log->menus().action(Command::menu_folder)->trigger();  // hides the tree
+    region<LogMenus>(*log).action(Command::menu_folder)->trigger();  // hides the tree
     const QPoint position = m_main->position_twips();
 
     if (by_menu_end)
-        log->menus().action(Command::menu_end)->trigger();
+        region<LogMenus>(*log).action(Command::menu_end)->trigger();
     else
         QVERIFY(m_main->close());
     QVERIFY(!m_main->isVisible());
@@ -200,8 +202,8 @@ void MainWindowTest::shutdown_saves_settings_with_the_open_database_first() {
     QCOMPARE(next.setting_rec.history[0], database(expected[0] + QStringLiteral(".mdb")));
     QCOMPARE(next.current_db_index, 0);
     QCOMPARE(main->windowTitle(), QStringLiteral("Tobrin [ %1 ] ").arg(expected[0]));
-    QVERIFY(!next_log->menus().action(Command::menu_folder)->isChecked());
-    QVERIFY(!next_log->folder_tree().is_shown());
+    QVERIFY(!region<LogMenus>(*next_log).action(Command::menu_folder)->isChecked());
+    QVERIFY(!region<FolderTree>(*next_log).is_shown());
 }
 
 void MainWindowTest::shutdown_closes_windows_outside_the_main_window() {

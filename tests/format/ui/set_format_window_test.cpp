@@ -27,6 +27,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/data_control.h"
 #include "propose/board_captures.h"
+#include "support/window_region.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -144,7 +145,7 @@ class SetFormatWindowTest : public QObject {
         WindowFixture f;
         f.make_database(QStringLiteral("log.mdb"));
         open_log(f);
-        QVERIFY(f.log().toolbar().button(QStringLiteral("format"))->isEnabled());
+        QVERIFY(region<LogToolbar>(f.log()).button(QStringLiteral("format"))->isEnabled());
         put_on_clipboard(board_capture(1, 2));
         Editor e = open_editor(f);
 
@@ -578,7 +579,7 @@ class SetFormatWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&main));
 
         put_on_clipboard(board_capture(1, 1));
-        log->menus().action(Command::menu_format)->trigger();
+        region<LogMenus>(*log).action(Command::menu_format)->trigger();
         auto* editor = main.findChild<SetFormatWindow*>(QStringLiteral("SetFormat"));
         QVERIFY(editor);
         auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget());

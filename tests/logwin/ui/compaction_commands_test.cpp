@@ -21,6 +21,7 @@
 #include "platform/ui/data_control.h"
 #include "search/ui/search_commands.h"
 #include "support/sql_fixture.h"
+#include "support/window_region.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -131,17 +132,17 @@ class CompactionCommandsTest : public QObject {
     void filter_to_one_record() {
         log().session().log_rs->set_filter(QStringLiteral("[題名] = 's1'"));
         log().window_state().set_current_sort(QStringLiteral("[ID]"));
-        log().show_displayed_set();
-        log().update_record_count();
-        QCOMPARE(log().data1().recordset()->record_count(), 1);
+        log().document().show_displayed_set();
+        log().document().update_record_count();
+        QCOMPARE(region<DataControl>(log()).recordset()->record_count(), 1);
     }
     // The window shows the database at path, every record, no filter.
     void verify_shows_everything_of(const QString& path, int records) {
         QCOMPARE(log().session().path(), path);
-        QCOMPARE(log().data1().database_name(), path);
+        QCOMPARE(region<DataControl>(log()).database_name(), path);
         QCOMPARE(log().session().log_rs->filter(), QString());
         QCOMPARE(log().window_state().current_sort(), QString());
-        QCOMPARE(log().data1().recordset()->record_count(), records);
+        QCOMPARE(region<DataControl>(log()).recordset()->record_count(), records);
         QCOMPARE(log().window_state().record_count(), records);
         QCOMPARE(count_text(), QStringLiteral("1/%1").arg(records));
     }

@@ -30,6 +30,7 @@
 #include "logwin/ui/record_view.h"
 #include "platform/storage/recordset.h"
 #include "platform/ui/data_control.h"
+#include "support/window_region.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -80,10 +81,12 @@ class DataSheetTest : public QObject {
         m_fixture->open();
     }
     LogWindow& log() { return m_fixture->log(); }
-    QTableView* grid() { return log().data_sheet().dbgrid1(); }
-    RecordSetModel& model() { return log().data_sheet().model(); }
+    QTableView* grid() { return region<DataSheet>(log()).dbgrid1(); }
+    RecordSetModel& model() { return region<DataSheet>(log()).model(); }
     QAction* action(Command command) { return m_fixture->action(command); }
-    bool pressed(const char* key) { return log().toolbar().is_pressed(QString::fromUtf8(key)); }
+    bool pressed(const char* key) {
+        return region<LogToolbar>(log()).is_pressed(QString::fromUtf8(key));
+    }
     void show_sheet() {
         if (!action(Command::menu_list)->isChecked()) action(Command::menu_list)->trigger();
         QVERIFY(grid()->isVisible());
@@ -93,19 +96,19 @@ class DataSheetTest : public QObject {
     QString cell(int row, int column) {
         return model().data(model().index(row, column)).toString();
     }
-    QString shown_subject() { return log().record_view().text2(3)->text(); }
-    QTextEdit* body_box() { return log().record_view().rich_text_box1(); }
+    QString shown_subject() { return region<RecordView>(log()).text2(3)->text(); }
+    QTextEdit* body_box() { return region<RecordView>(log()).rich_text_box1(); }
     QToolButton* arrow(const char* name) {
-        return log().data1().findChild<QToolButton*>(QString::fromUtf8(name));
+        return region<DataControl>(log()).findChild<QToolButton*>(QString::fromUtf8(name));
     }
     QToolButton* toolbar_button(const char* key) {
-        return qobject_cast<QToolButton*>(log().toolbar().toolbar1()->widgetForAction(
-            log().toolbar().button(QString::fromUtf8(key))));
+        return qobject_cast<QToolButton*>(region<LogToolbar>(log()).toolbar1()->widgetForAction(
+            region<LogToolbar>(log()).button(QString::fromUtf8(key))));
     }
     QPoint cell_centre(int row, int column) {
         return grid()->visualRect(model().index(row, column)).center();
     }
-    int64_t position() { return log().data1().recordset()->absolute_position(); }
+    int64_t position() { return region<DataControl>(log()).recordset()->absolute_position(); }
     // The cell editor that is open, or null.
     QLineEdit* open_editor() {
         for (QLineEdit* editor : grid()->viewport()->findChildren<QLineEdit*>())
@@ -155,7 +158,7 @@ void DataSheetTest::first_use_columns_and_the_start_state() {
     QVERIFY(action(Command::menu_mid)->isChecked());
     QVERIFY(pressed("midle"));
     QCOMPARE(grid()->font().pointSize(), 11);
-    QCOMPARE(log().record_view().rich_text_box1()->font().pointSize(), 11);
+    QCOMPARE(region<RecordView>(log()).rich_text_box1()->font().pointSize(), 11);
     QVERIFY(action(Command::menu_sort_ase)->isChecked());
     QVERIFY(pressed("sdown"));
     // Every command of the Part works.
@@ -263,23 +266,24 @@ void DataSheetTest::the_sheet_and_the_record_view_share_the_current_record() {
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, row5.center());
     QCOMPARE(position(), 5);
     QCOMPARE(shown_subject(), subject_of(6));
-    QCOMPARE(log().record_view().count_text()->text().section('/', 0, 0), QStringLiteral("6"));
+    QCOMPARE(region<RecordView>(log()).count_text()->text().section('/', 0, 0),
+             QStringLiteral("6"));
 
     // The navigation control moves: the sheet's current row follows, the selection stays.
-    log().data1().move_next();
+    region<DataControl>(log()).move_next();
     QCOMPARE(grid()->currentIndex().row(), 6);
-    QCOMPARE(log().data_sheet().selected_rows(), QList<int>{5});
+    QCOMPARE(region<DataSheet>(log()).selected_rows(), QList<int>{5});
 
     // A row the user adds with Ctrl keeps the selection; the record view follows it.
     const QRect row9 = grid()->visualRect(model().index(9, subject_column));
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::ControlModifier, row9.center());
     QCOMPARE(position(), 9);
-    QCOMPARE(log().data_sheet().selected_rows(), (QList<int>{5, 9}));
-    QCOMPARE(log().data_sheet().selected_bookmarks(), (std::vector<Bookmark>{6, 10}));
+    QCOMPARE(region<DataSheet>(log()).selected_rows(), (QList<int>{5, 9}));
+    QCOMPARE(region<DataSheet>(log()).selected_bookmarks(), (std::vector<Bookmark>{6, 10}));
 
     // A header box edited in the record view shows in the sheet once its record is left.
-    log().record_view().text2(3)->setText(QStringLiteral("from the record view"));
-    log().data1().move_first();
+    region<RecordView>(log()).text2(3)->setText(QStringLiteral("from the record view"));
+    region<DataControl>(log()).move_first();
     QCOMPARE(cell(9, subject_column), QStringLiteral("from the record view"));
     QCOMPARE(grid()->currentIndex().row(), 0);
 }
@@ -296,12 +300,12 @@ void DataSheetTest::an_edited_cell_is_stored() {
     QVERIFY(m_fixture->prompts.prompts.isEmpty());
 
     // An edit typed in a header box of the same record is written first, then the cell's.
-    log().record_view().text2(4)->setText(QStringLiteral("new poster"));
+    region<RecordView>(log()).text2(4)->setText(QStringLiteral("new poster"));
     type_into(3, date_column, QStringLiteral("2001/2/3"));
     QCOMPARE(stored_text(m_path, QStringLiteral("投稿者"), 4), QStringLiteral("new poster"));
     QCOMPARE(stored_text(m_path, QStringLiteral("投稿日"), 4),
              QStringLiteral("2001-02-03 00:00:00"));
-    QCOMPARE(log().record_view().text2(2)->text(), QStringLiteral("2001/02/03"));
+    QCOMPARE(region<RecordView>(log()).text2(2)->text(), QStringLiteral("2001/02/03"));
 }
 
 void DataSheetTest::a_refused_value_is_told_and_the_typing_kept() {
@@ -396,7 +400,7 @@ void DataSheetTest::bodies_are_stored_with_cr_lf() {
         show_sheet();
         type_body_into(2, QStringLiteral("x\ny\nz"));
     } else {
-        QLineEdit* counter = log().record_view().count_text();
+        QLineEdit* counter = region<RecordView>(log()).count_text();
         counter->setFocus();
         counter->setText(QStringLiteral("3"));
         QTest::keyClick(counter, Qt::Key_Return);
@@ -489,8 +493,8 @@ void DataSheetTest::a_refused_open_editor_is_told_when_the_window_closes() {
 void DataSheetTest::selected_rows_are_the_rows_the_user_selected() {
     open(10);
     show_sheet();
-    DataSheet& sheet = log().data_sheet();
-    QMenu* menu_pop = log().menus().menu(MenuKey::menu_pop);
+    DataSheet& sheet = region<DataSheet>(log());
+    QMenu* menu_pop = region<LogMenus>(log()).menu(MenuKey::menu_pop);
     QCOMPARE(sheet.selected_rows(), QList<int>());
     QTest::mouseClick(arrow("next"), Qt::LeftButton);
     QCOMPARE(grid()->currentIndex().row(), 1);
@@ -524,7 +528,7 @@ void DataSheetTest::sorting_by_date_descending() {
     open(40);
     show_sheet();
     Recordset* log_rs = log().session().log_rs.get();
-    QRadioButton* by_date = log().record_view().option2(2);
+    QRadioButton* by_date = region<RecordView>(log()).option2(2);
     QTest::mouseClick(by_date, Qt::LeftButton);
     QCOMPARE(log_rs->sort(), QStringLiteral("[投稿日] Asc"));
     QCOMPARE(log().window_state().sort_field(), 2);
@@ -546,19 +550,19 @@ void DataSheetTest::sorting_by_date_descending() {
     QCOMPARE(dates, expected);
     QCOMPARE(position(), 0);
     QCOMPARE(shown_subject(), cell(0, subject_column));
-    QCOMPARE(log().record_view().count_text()->text(), QStringLiteral("1/40"));
+    QCOMPARE(region<RecordView>(log()).count_text()->text(), QStringLiteral("1/40"));
 
     // Descending again changes nothing: the displayed set is not even re-opened.
-    const Recordset* displayed = log().data1().recordset();
-    log().toolbar().button_click(QStringLiteral("kdown"));
-    QCOMPARE(log().data1().recordset(), displayed);
+    const Recordset* displayed = region<DataControl>(log()).recordset();
+    region<LogToolbar>(log()).button_click(QStringLiteral("kdown"));
+    QCOMPARE(region<DataControl>(log()).recordset(), displayed);
     QVERIFY(pressed("kdown"));
 
     // Another key keeps the direction; ascending again turns it.
-    QTest::mouseClick(log().record_view().option2(3), Qt::LeftButton);
+    QTest::mouseClick(region<RecordView>(log()).option2(3), Qt::LeftButton);
     QCOMPARE(log_rs->sort(), QStringLiteral("[題名] Desc"));
     QCOMPARE(cell(0, subject_column), subject_of(40));
-    log().toolbar().button_click(QStringLiteral("sdown"));
+    region<LogToolbar>(log()).button_click(QStringLiteral("sdown"));
     QCOMPARE(log_rs->sort(), QStringLiteral("[題名] Asc"));
     QCOMPARE(cell(0, subject_column), subject_of(1));
     QVERIFY(action(Command::menu_sort_ase)->isChecked());
@@ -597,7 +601,7 @@ void DataSheetTest::font_sizes() {
     for (const auto& s : sizes)
         if (command == s.menu) key = s.key;
     if (by_toolbar)
-        log().toolbar().button_click(key);
+        region<LogToolbar>(log()).button_click(key);
     else
         m_fixture->action(command)->trigger();
     for (const auto& s : sizes) {
@@ -606,15 +610,15 @@ void DataSheetTest::font_sizes() {
     }
     QVERIFY(!action(Command::menu_font)->isChecked());
     QCOMPARE(grid()->font().pointSize(), size);
-    QCOMPARE(log().record_view().rich_text_box1()->font().pointSize(), size);
+    QCOMPARE(region<RecordView>(log()).rich_text_box1()->font().pointSize(), size);
     // Rows grow with the font.
     QVERIFY(grid()->verticalHeader()->defaultSectionSize() > QFontMetrics(grid()->font()).height());
 }
 
 void DataSheetTest::the_font_dialog() {
     open(3);
-    FontCommands& fonts = log().font_commands();
-    QTextEdit* body = log().record_view().rich_text_box1();
+    FontCommands& fonts = region<FontCommands>(log());
+    QTextEdit* body = region<RecordView>(log()).rich_text_box1();
     const QFont body_before = body->font();
     const QFont grid_before = grid()->font();
 

@@ -33,6 +33,7 @@
 #include "support/modal_answer.h"
 #include "support/scripted_prompts.h"
 #include "support/sql_fixture.h"
+#include "support/window_region.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -131,11 +132,11 @@ void DatabaseSessionTest::first_start_creates_the_folders_and_the_default_databa
     QCOMPARE(file_bytes(log), file_bytes(m_home->filePath("Log.org")));
     QCOMPARE(m_state.setting_rec.history[0], log);
     QCOMPARE(m_state.current_db_index, 0);
-    QCOMPARE(m_log->data1().database_name(), log);
+    QCOMPARE(region<DataControl>(*m_log).database_name(), log);
     QCOMPARE(caption(), QStringLiteral("Tobrin [ log ] "));
-    QCOMPARE(m_log->record_view().count_text()->text(), QStringLiteral("0/0"));
+    QCOMPARE(region<RecordView>(*m_log).count_text()->text(), QStringLiteral("0/0"));
     QCOMPARE(m_log->window_state().record_count(), qint64(0));
-    const QComboBox* combo = m_log->record_view().combo1();
+    const QComboBox* combo = region<RecordView>(*m_log).combo1();
     QCOMPARE(combo->count(), 2);
     QCOMPARE(combo->itemText(0), QString());
     QCOMPARE(combo->itemText(1), QStringLiteral("検索結果一覧"));
@@ -195,7 +196,7 @@ void DatabaseSessionTest::history_head_not_directly_in_the_data_folder_is_not_re
         m_state.setting_rec.history[1] = other;
     });
 
-    QCOMPARE(m_log->data1().database_name(), data_file("log.mdb"));
+    QCOMPARE(region<DataControl>(*m_log).database_name(), data_file("log.mdb"));
     QCOMPARE(m_state.setting_rec.history[0], data_file("log.mdb"));
     QCOMPARE(m_state.setting_rec.history[1], other);
     QVERIFY(!in_history(m_state.setting_rec.history, head_path));
@@ -219,7 +220,7 @@ void DatabaseSessionTest::missing_folders_and_template_leave_the_window_without_
     QVERIFY(texts[1].startsWith(QStringLiteral("Log.org　がありません。\r")));
     QCOMPARE(m_state.current_db_index, -1);
     QVERIFY(m_state.setting_rec.history[0].isEmpty());
-    QVERIFY(m_log->data1().database_name().isEmpty());
+    QVERIFY(region<DataControl>(*m_log).database_name().isEmpty());
     QVERIFY(!m_log->session().is_open());
     QCOMPARE(caption(), QStringLiteral("Tobrin"));
 }
@@ -252,7 +253,7 @@ void DatabaseSessionTest::switch_refuses_files_that_are_not_log_databases() {
     QCOMPARE(file_bytes(path), before);
     QVERIFY(!in_history(m_state.setting_rec.history, path));
     // The database open before is open again, and no empty slot is left in front.
-    QCOMPARE(m_log->data1().database_name(), data_file("log.mdb"));
+    QCOMPARE(region<DataControl>(*m_log).database_name(), data_file("log.mdb"));
     QCOMPARE(m_state.current_db_index, 0);
     QCOMPARE(m_state.setting_rec.history[0], data_file("log.mdb"));
     QVERIFY(m_state.setting_rec.history[1].isEmpty());
@@ -267,7 +268,7 @@ void DatabaseSessionTest::switch_refuses_a_wrong_extension() {
              QStringList(data_file("notes.txt") +
                          QStringLiteral("\r拡張子が違います。データファイルではありません｡")));
     QVERIFY(!QFile::exists(data_file("notes.txt")));
-    QCOMPARE(m_log->data1().database_name(), data_file("log.mdb"));
+    QCOMPARE(region<DataControl>(*m_log).database_name(), data_file("log.mdb"));
     QVERIFY(m_log->session().is_open());
 }
 
@@ -292,10 +293,10 @@ void DatabaseSessionTest::switch_creates_a_missing_file_and_names_it_in_the_capt
     QCOMPARE(m_state.setting_rec.history[0], path);
     QCOMPARE(m_state.setting_rec.history[1], data_file("log.mdb"));
     QCOMPARE(m_state.current_db_index, 0);
-    QCOMPARE(m_log->data1().database_name(), path);
+    QCOMPARE(region<DataControl>(*m_log).database_name(), path);
     const QString name = in_data_folder ? QFileInfo(path).completeBaseName() : path.chopped(4);
     QCOMPARE(caption(), QStringLiteral("Tobrin [ ") + name + QStringLiteral(" ] "));
-    QCOMPARE(m_log->record_view().count_text()->text(), QStringLiteral("0/0"));
+    QCOMPARE(region<RecordView>(*m_log).count_text()->text(), QStringLiteral("0/0"));
 }
 
 void DatabaseSessionTest::log_table_without_indexes_gets_them() {
@@ -313,7 +314,7 @@ void DatabaseSessionTest::log_table_without_indexes_gets_them() {
     m_log->switch_database(chosen);
     QCOMPARE(m_prompts.texts(), QStringList());
     QCOMPARE(caption(), QStringLiteral("Tobrin [ bare ] "));
-    QCOMPARE(m_log->record_view().count_text()->text(), QStringLiteral("1/2"));
+    QCOMPARE(region<RecordView>(*m_log).count_text()->text(), QStringLiteral("1/2"));
 
     m_log->close_database();
     const std::unique_ptr<Database> db = Database::open(path);
@@ -359,7 +360,7 @@ void DatabaseSessionTest::activate_runs_when_the_window_becomes_active_again() {
     area->setActiveSubWindow(other_child);
     area->setActiveSubWindow(log_child);
     QSignalSpy activations(m_log, &LogWindow::column_widths_requested);
-    QWidget* panel = m_log->open_panel().sspanel4();
+    QWidget* panel = region<OpenPanel>(*m_log).sspanel4();
     m_log->close_database();
     QVERIFY(!panel->isVisible());
 
@@ -391,7 +392,7 @@ void DatabaseSessionTest::activate_runs_when_the_window_becomes_active_again() {
     QCOMPARE(activations.count(), 1);
     QVERIFY(panel->isVisible());
     // Closed by its STOP button: the focus stays in the Log window.
-    QTest::mouseClick(m_log->open_panel().command1(1), Qt::LeftButton);
+    QTest::mouseClick(region<OpenPanel>(*m_log).command1(1), Qt::LeftButton);
     QVERIFY(!panel->isVisible());
     QCOMPARE(area->activeSubWindow(), log_child);
 
@@ -413,8 +414,8 @@ void DatabaseSessionTest::close_database_releases_everything() {
     m_log->close_database();
     QVERIFY(!m_log->session().is_open());
     QVERIFY(!m_log->session().log_rs && !m_log->session().format_rs && !m_log->session().name_rs);
-    QVERIFY(m_log->data1().database_name().isEmpty());
-    QCOMPARE(m_log->data1().recordset(), nullptr);
+    QVERIFY(region<DataControl>(*m_log).database_name().isEmpty());
+    QCOMPARE(region<DataControl>(*m_log).recordset(), nullptr);
     // A closed database is one file that can be renamed and deleted.
     QVERIFY(QFile::rename(data_file("log.mdb"), data_file("moved.mdb")));
     QVERIFY(QFile::remove(data_file("moved.mdb")));

@@ -21,6 +21,7 @@
 #include "search/result_list.h"
 #include "support/recording_opener.h"
 #include "support/sql_fixture.h"
+#include "support/window_region.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -58,7 +59,7 @@ void add_format(const QString& path, const QString& name, const QString& address
 // The browse menu's visible entries as captions.
 QStringList browse_entries(WindowFixture& f) {
     QStringList captions;
-    for (const QAction* a : f.log().menus().menu(MenuKey::menu_Internet)->actions())
+    for (const QAction* a : region<LogMenus>(f.log()).menu(MenuKey::menu_Internet)->actions())
         if (a->isVisible()) captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return captions;
 }
@@ -100,8 +101,8 @@ class EditorCommandsTest : public QObject {
         insert_messages(path, 3);
         f.open();
         set_clipboard_text(QStringLiteral("before"));
-        QAction* command =
-            toolbar ? f.log().toolbar().button(QStringLiteral("dsp")) : f.action(Command::menu_dsp);
+        QAction* command = toolbar ? region<LogToolbar>(f.log()).button(QStringLiteral("dsp"))
+                                   : f.action(Command::menu_dsp);
         QVERIFY(command->isEnabled());
         command->trigger();
 
@@ -169,7 +170,7 @@ class EditorCommandsTest : public QObject {
         WindowFixture f;
         f.make_database(QStringLiteral("log.mdb"));
         f.open();
-        f.log().toolbar().button(QStringLiteral("ver"))->trigger();
+        region<LogToolbar>(f.log()).button(QStringLiteral("ver"))->trigger();
         AboutBox* box = shown_about_box();
         QVERIFY(box);
         QVERIFY(box->isVisible());
@@ -217,7 +218,7 @@ class EditorCommandsTest : public QObject {
         f.make_database(QStringLiteral("log.mdb"));
         f.state.setting_rec.HomeADR = address;
         f.open();
-        f.log().toolbar().button(QStringLiteral("home"))->trigger();
+        region<LogToolbar>(f.log()).button(QStringLiteral("home"))->trigger();
         QCOMPARE(opener.opened, opened);
         QCOMPARE(f.prompts.texts(), messages);
     }
@@ -238,7 +239,10 @@ class EditorCommandsTest : public QObject {
 
         const auto click = [&](int k) {
             const QString name = QStringLiteral("mnuIEFileArray(%1)").arg(k);
-            f.log().menus().menu(MenuKey::menu_Internet)->findChild<QAction*>(name)->trigger();
+            region<LogMenus>(f.log())
+                .menu(MenuKey::menu_Internet)
+                ->findChild<QAction*>(name)
+                ->trigger();
         };
         click(1);
         QCOMPARE(opener.opened, QStringList{"http://c.example/"});

@@ -20,6 +20,7 @@
 #include "logwin/ui/open_panel.h"
 #include "logwin/ui/record_view.h"
 #include "platform/ui/data_control.h"
+#include "support/window_region.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -77,7 +78,7 @@ void hover(QWidget* widget, const QPoint& at) {
     QApplication::sendEvent(widget, &move);
 }
 
-QString open_database(WindowFixture& f) { return f.log().data1().database_name(); }
+QString open_database(WindowFixture& f) { return region<DataControl>(f.log()).database_name(); }
 
 }  // namespace
 
@@ -106,15 +107,15 @@ void FolderTreeTest::lists_the_data_folder_and_selects_the_open_database() {
         f.make_database(QString::fromUtf8(name));
     QFile(f.data_file(QStringLiteral("notes.txt"))).open(QIODevice::WriteOnly);
     f.open();
-    QTreeWidget* tree = f.log().folder_tree().tree_view1();
-    QTreeWidgetItem* root = f.log().folder_tree().root();
+    QTreeWidget* tree = region<FolderTree>(f.log()).tree_view1();
+    QTreeWidgetItem* root = region<FolderTree>(f.log()).root();
     QVERIFY(root);
     QCOMPARE(root->text(0), f.state.setting_rec.DataHld);
     QVERIFY(root->icon(0).isNull());
     QCOMPARE(child_texts(root), (QStringList{"a", "b", "c", "D", "log"}));
     QVERIFY(!root->child(0)->icon(0).isNull());
     QCOMPARE(tree->currentItem(), node_named(tree, QStringLiteral("log")));
-    QCOMPARE(f.log().folder_tree().select_tree_node(), 6);
+    QCOMPARE(region<FolderTree>(f.log()).select_tree_node(), 6);
 
     // The node of "D.MDB" opens that very file, not a new "D.mdb".
     click_node(tree, node_named(tree, QStringLiteral("D")), Qt::LeftButton);
@@ -130,7 +131,7 @@ void FolderTreeTest::clicks_on_nodes() {
     f.make_database(QStringLiteral("a.mdb"));
     f.make_database(QStringLiteral("b.mdb"));
     f.open();
-    QTreeWidget* tree = f.log().folder_tree().tree_view1();
+    QTreeWidget* tree = region<FolderTree>(f.log()).tree_view1();
 
     click_node(tree, node_named(tree, QStringLiteral("b")), Qt::LeftButton);
     QCOMPARE(open_database(f), f.data_file(QStringLiteral("b.mdb")));
@@ -142,9 +143,9 @@ void FolderTreeTest::clicks_on_nodes() {
              QStringLiteral("menu_pop2"));
     QCOMPARE(open_database(f), f.data_file(QStringLiteral("b.mdb")));
     QCOMPARE(tree->currentItem()->text(0), QStringLiteral("b"));  // back on the open one
-    QVERIFY(!f.log().folder_tree().tree_right_click());
+    QVERIFY(!region<FolderTree>(f.log()).tree_right_click());
 
-    QTreeWidgetItem* root = f.log().folder_tree().root();
+    QTreeWidgetItem* root = region<FolderTree>(f.log()).root();
     QCOMPARE(popup_during([&] { click_node(tree, root, Qt::LeftButton); }), QString());
     QCOMPARE(open_database(f), f.data_file(QStringLiteral("b.mdb")));
     QCOMPARE(popup_during([&] { click_node(tree, root, Qt::RightButton); }),
@@ -159,7 +160,7 @@ void FolderTreeTest::failed_switch_selects_the_open_database() {
     QVERIFY(bad.open(QIODevice::WriteOnly) && bad.write("not a database") > 0);
     bad.close();
     f.open();
-    QTreeWidget* tree = f.log().folder_tree().tree_view1();
+    QTreeWidget* tree = region<FolderTree>(f.log()).tree_view1();
     click_node(tree, node_named(tree, QStringLiteral("bad")), Qt::LeftButton);
     QVERIFY(!f.prompts.texts().isEmpty());
     QCOMPARE(open_database(f), f.data_file(QStringLiteral("log.mdb")));
@@ -182,7 +183,7 @@ void FolderTreeTest::drag_of_the_edge() {
     QFETCH(int, tree_width);
     WindowFixture f;
     f.open();
-    FolderTree& folder_tree = f.log().folder_tree();
+    FolderTree& folder_tree = region<FolderTree>(f.log());
     QTreeWidget* tree = folder_tree.tree_view1();
     QWidget* viewport = tree->viewport();
     const double dpi = twips_dpi(tree);
@@ -190,9 +191,9 @@ void FolderTreeTest::drag_of_the_edge() {
     const auto on_viewport = [&](double twips) {
         return viewport->mapFrom(tree, QPoint(px(twips), 40));
     };
-    QWidget* frame1 = f.log().record_view().frame1();
-    QWidget* body = f.log().record_view().rich_text_box1();
-    QWidget* grid = f.log().data_sheet().dbgrid1();
+    QWidget* frame1 = region<RecordView>(f.log()).frame1();
+    QWidget* body = region<RecordView>(f.log()).rich_text_box1();
+    QWidget* grid = region<DataSheet>(f.log()).dbgrid1();
 
     // The sizing arrow shows 150 to 110 twips inside the edge, not elsewhere.
     hover(viewport, on_viewport(1670));
@@ -234,7 +235,7 @@ void FolderTreeTest::scroll_bars_are_not_the_edge() {
         QVERIFY(QFile(f.data_file(name + QString::number(i) + QStringLiteral(".mdb")))
                     .open(QIODevice::WriteOnly));
     f.open();
-    FolderTree& folder_tree = f.log().folder_tree();
+    FolderTree& folder_tree = region<FolderTree>(f.log());
     QTreeWidget* tree = folder_tree.tree_view1();
     QScrollBar* bar = vertical ? tree->verticalScrollBar() : tree->horizontalScrollBar();
     QTRY_VERIFY(bar->isVisible());  // the tree lays out its bars from the event loop
@@ -286,10 +287,10 @@ void FolderTreeTest::new_database_keeps_only_the_name() {
     QVERIFY(QFile::exists(path));
     QCOMPARE(open_database(f), path);
     QCOMPARE(f.state.setting_rec.history[0], path);
-    QTreeWidget* tree = f.log().folder_tree().tree_view1();
+    QTreeWidget* tree = region<FolderTree>(f.log()).tree_view1();
     QStringList expected{"log", "m", name};
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(child_texts(f.log().folder_tree().root()), expected);
+    QCOMPARE(child_texts(region<FolderTree>(f.log()).root()), expected);
     QCOMPARE(tree->currentItem()->text(0), name);
     // Nothing was made outside the data folder or in a folder of it.
     QVERIFY(
@@ -317,7 +318,7 @@ void FolderTreeTest::new_database_refused() {
     QCOMPARE(f.prompts.texts().mid(1), messages);
     QCOMPARE(QDir(f.state.setting_rec.DataHld).entryList(QDir::Files), QStringList{"log.mdb"});
     QCOMPARE(open_database(f), f.data_file(QStringLiteral("log.mdb")));
-    QCOMPARE(f.log().folder_tree().root()->childCount(), 1);
+    QCOMPARE(region<FolderTree>(f.log()).root()->childCount(), 1);
 }
 
 // The panel lists the data folder's databases; 開く opens the selected one and closes the
@@ -328,7 +329,7 @@ void FolderTreeTest::open_panel() {
     f.make_database(QStringLiteral("b.mdb"));
     f.make_database(QStringLiteral("a.mdb"));
     f.open();
-    OpenPanel& panel = f.log().open_panel();
+    OpenPanel& panel = region<OpenPanel>(f.log());
     QVERIFY(!panel.sspanel4()->isVisible());
 
     f.action(Command::menu_open)->trigger();
@@ -348,7 +349,7 @@ void FolderTreeTest::open_panel() {
     QTest::mouseClick(panel.command1(0), Qt::LeftButton);
     QVERIFY(!panel.sspanel4()->isVisible());
     QCOMPARE(open_database(f), f.data_file(QStringLiteral("b.mdb")));
-    QCOMPARE(f.log().folder_tree().tree_view1()->currentItem()->text(0), QStringLiteral("b"));
+    QCOMPARE(region<FolderTree>(f.log()).tree_view1()->currentItem()->text(0), QStringLiteral("b"));
 
     f.action(Command::menu_open)->trigger();
     file1->setCurrentRow(0);

@@ -10,6 +10,7 @@
 #include "log_window_fixture.h"
 #include "logwin/ui/folder_tree.h"
 #include "platform/ui/data_control.h"
+#include "support/window_region.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -46,7 +47,8 @@ class HistoryMenuTest : public QObject {
         WindowFixture f;
         f.make_database(QStringLiteral("a.mdb"));
         f.open();
-        const QList<QAction*> items = f.log().menus().menu(MenuKey::menu_f_line)->actions();
+        const QList<QAction*> items =
+            region<LogMenus>(f.log()).menu(MenuKey::menu_f_line)->actions();
         QCOMPARE(items.size(), 21);
         QCOMPARE(items[0]->objectName(), QStringLiteral("mnuFileArray(0)"));
         QCOMPARE(items[20]->objectName(), QStringLiteral("mnuFileArray(20)"));
@@ -96,10 +98,11 @@ class HistoryMenuTest : public QObject {
         f.open();
 
         history_menu(f).entry(3)->trigger();
-        QCOMPARE(f.log().data1().database_name(), paths[2]);
+        QCOMPARE(region<DataControl>(f.log()).database_name(), paths[2]);
         QCOMPARE(f.state.current_db_index, 2);
         QCOMPARE(shown_entries(f), (QStringList{"&1 a", "&2 b", "&3 c*"}));
-        QCOMPARE(f.log().folder_tree().tree_view1()->currentItem()->text(0), QStringLiteral("c"));
+        QCOMPARE(region<FolderTree>(f.log()).tree_view1()->currentItem()->text(0),
+                 QStringLiteral("c"));
         QVERIFY(f.prompts.texts().isEmpty());
     }
 
@@ -123,9 +126,10 @@ class HistoryMenuTest : public QObject {
         QCOMPARE(f.prompts.texts().size(), 1);
         QVERIFY(f.prompts.texts()[0].startsWith(b));
         QCOMPARE(shown_entries(f), QStringList{"&1 a*"});
-        QCOMPARE(f.log().data1().database_name(), a);
+        QCOMPARE(region<DataControl>(f.log()).database_name(), a);
         QCOMPARE(f.state.current_db_index, 0);
-        QCOMPARE(f.log().folder_tree().tree_view1()->currentItem()->text(0), QStringLiteral("a"));
+        QCOMPARE(region<FolderTree>(f.log()).tree_view1()->currentItem()->text(0),
+                 QStringLiteral("a"));
     }
 };
 

@@ -20,6 +20,7 @@
 #include "logwin/ui/progress_panel.h"
 #include "logwin/ui/record_view.h"
 #include "platform/ui/data_control.h"
+#include "support/window_region.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -67,7 +68,7 @@ void verify_whole_messages(const std::vector<StoredMessage>& rows) {
 // Runs `act` from a timer once the bar of a long run has moved: by then the import is
 // under way, and the timer can only fire if the import lets events run.
 void when_long_import_moves(WindowFixture& f, std::function<void()> act) {
-    ProgressPanel& panel = f.log().progress_panel();
+    ProgressPanel& panel = region<ProgressPanel>(f.log());
     auto fired = std::make_shared<bool>(false);
     QObject::connect(panel.progress_bar1(), &QProgressBar::valueChanged, &panel,
                      [&panel, fired, act](int value) {
@@ -97,19 +98,19 @@ class LogCreationWindowTest : public QObject {
         f.open();
         put_on_clipboard(board_capture(1, 3));
         if (toolbar)
-            f.log().toolbar().button(QStringLiteral("start"))->trigger();
+            region<LogToolbar>(f.log()).button(QStringLiteral("start"))->trigger();
         else
             f.action(Command::menu_log)->trigger();
 
         QCOMPARE(f.prompts.texts(), QStringList{"登録 : 3　重複 : 0"});
         const auto rows = stored_messages(*f.log().session().log_db);
         QCOMPARE(rows.size(), size_t(3));
-        RecordView& view = f.log().record_view();
+        RecordView& view = region<RecordView>(f.log());
         QCOMPARE(view.count_text()->text(), QStringLiteral("3/3"));
         QCOMPARE(view.text2(1)->text(), QStringLiteral("3"));
         QCOMPARE(view.text2(3)->text(), QStringLiteral("s3"));
         QCOMPARE(view.rich_text_box1()->toPlainText(), QStringLiteral("body 3"));
-        QVERIFY(!f.log().progress_panel().sspanel2()->isVisible());
+        QVERIFY(!region<ProgressPanel>(f.log()).sspanel2()->isVisible());
         QVERIFY(!f.state.base_date.isEmpty());  // today, kept for the rest of the run
     }
 
@@ -120,8 +121,8 @@ class LogCreationWindowTest : public QObject {
         f.open();
         put_on_clipboard(board_capture(1, 3));
         f.action(Command::menu_log)->trigger();
-        RecordView& view = f.log().record_view();
-        f.log().data1().move_first();
+        RecordView& view = region<RecordView>(f.log());
+        region<DataControl>(f.log()).move_first();
         QCOMPARE(view.count_text()->text(), QStringLiteral("1/3"));
 
         f.action(Command::menu_log)->trigger();
@@ -135,7 +136,7 @@ class LogCreationWindowTest : public QObject {
         WindowFixture f;
         f.make_database(QStringLiteral("log.mdb"));
         f.open();
-        ProgressPanel& panel = f.log().progress_panel();
+        ProgressPanel& panel = region<ProgressPanel>(f.log());
         bool panel_seen = false;
         when_long_import_moves(f, [&] {
             panel_seen = panel.sspanel2()->isVisible();
@@ -163,12 +164,12 @@ class LogCreationWindowTest : public QObject {
         f.open();
         bool second_run = false;
         QObject::connect(f.action(Command::menu_log), &QAction::triggered,
-                         [&] { second_run = f.log().progress_panel().is_busy(); });
+                         [&] { second_run = f.log().document().is_busy(); });
         when_long_import_moves(f, [&] {
             // A click on the toolbar's "start" and the window's close box.
-            QToolBar* toolbar = f.log().toolbar().toolbar1();
-            QWidget* start =
-                toolbar->widgetForAction(f.log().toolbar().button(QStringLiteral("start")));
+            QToolBar* toolbar = region<LogToolbar>(f.log()).toolbar1();
+            QWidget* start = toolbar->widgetForAction(
+                region<LogToolbar>(f.log()).button(QStringLiteral("start")));
             QTest::mouseClick(start, Qt::LeftButton);
             f.log().close();
         });
@@ -210,7 +211,7 @@ class LogCreationWindowTest : public QObject {
         f.prompts.input_answers << QStringLiteral("99/06/01");
         f.action(Command::menu_log2)->trigger();
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("登録 : 2　重複 : 0"));
-        QCOMPARE(f.log().record_view().count_text()->text(), QStringLiteral("2/2"));
+        QCOMPARE(region<RecordView>(f.log()).count_text()->text(), QStringLiteral("2/2"));
         QCOMPARE(f.state.base_date, QString());
     }
 
@@ -228,7 +229,7 @@ class LogCreationWindowTest : public QObject {
         // The positions told while storing; the full bar of the completion comes after the
         // pointer is back.
         QList<Qt::CursorShape> while_running;
-        QProgressBar* bar = f.log().progress_panel().progress_bar1();
+        QProgressBar* bar = region<ProgressPanel>(f.log()).progress_bar1();
         QObject::connect(bar, &QProgressBar::valueChanged, [&while_running, bar](int value) {
             if (value > 0 && value < bar->maximum()) while_running << CopyingPrompts::pointer();
         });
@@ -264,14 +265,14 @@ class LogCreationWindowTest : public QObject {
         // The entry is hidden: the user starts it with its key, reading a message.
         QApplication::setActiveWindow(f.window.get());
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-        f.log().record_view().rich_text_box1()->setFocus();
+        region<RecordView>(f.log()).rich_text_box1()->setFocus();
         QTest::keyClick(f.window.get(), Qt::Key_R, Qt::ControlModifier);
 
         QCOMPARE(QDir(transfer).entryList(QDir::Files), QStringList{"a.txt"});
         QVERIFY(f.prompts.texts().isEmpty());
-        QCOMPARE(f.log().progress_panel().caption(), QStringLiteral("登録 : 2　重複 : 0"));
+        QCOMPARE(region<ProgressPanel>(f.log()).caption(), QStringLiteral("登録 : 2　重複 : 0"));
         QCOMPARE(stored_messages(*f.log().session().log_db).size(), size_t(6));
-        QCOMPARE(f.log().record_view().count_text()->text(), QStringLiteral("6/6"));
+        QCOMPARE(region<RecordView>(f.log()).count_text()->text(), QStringLiteral("6/6"));
         QCOMPARE(QGuiApplication::clipboard()->text(), board_capture(10, 2));
     }
 
@@ -289,15 +290,16 @@ class LogCreationWindowTest : public QObject {
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(text.toUtf8());
         }
-        when_long_import_moves(
-            f, [&] { QTest::mouseClick(f.log().progress_panel().sscommand9(), Qt::LeftButton); });
+        when_long_import_moves(f, [&] {
+            QTest::mouseClick(region<ProgressPanel>(f.log()).sscommand9(), Qt::LeftButton);
+        });
         f.action(Command::menu_renzoku)->trigger();
 
         QCOMPARE(QDir(transfer).entryList(QDir::Files), (QStringList{"a.txt", "b.txt"}));
         const auto rows = stored_messages(*f.log().session().log_db);
         QVERIFY(rows.size() > 0 && rows.size() < size_t(long_capture));
         verify_whole_messages(rows);
-        QCOMPARE(f.log().record_view().count_text()->text(),
+        QCOMPARE(region<RecordView>(f.log()).count_text()->text(),
                  QStringLiteral("%1/%1").arg(rows.size()));
     }
 
@@ -307,7 +309,7 @@ class LogCreationWindowTest : public QObject {
         WindowFixture f;
         f.make_database(QStringLiteral("log.mdb"));
         f.open();
-        ProgressPanel& panel = f.log().progress_panel();
+        ProgressPanel& panel = region<ProgressPanel>(f.log());
         QCOMPARE(panel.label4(0)->text(), QStringLiteral("  0"));
         QCOMPARE(panel.label4(1)->text(), QStringLiteral("50"));
         QCOMPARE(panel.label4(2)->text(), QStringLiteral("100"));

@@ -19,6 +19,7 @@
 #include "platform/storage/recordset.h"
 #include "platform/ui/twips.h"
 #include "support/scripted_prompts.h"
+#include "support/window_region.h"
 
 namespace tobrin::test {
 
@@ -118,7 +119,7 @@ class WindowFixture {
     }
 
     LogWindow& log() { return *window; }
-    QAction* action(Command command) { return window->menus().action(command); }
+    QAction* action(Command command) { return region<LogMenus>(*window).action(command); }
     template <typename T>
     T* control(const QString& name) {
         return window->findChild<T*>(name);

@@ -23,8 +23,10 @@
 #include "logwin/ui/record_view.h"
 #include "platform/ui/twips.h"
 #include "support/scripted_prompts.h"
+#include "support/window_region.h"
 
 using namespace tobrin;
+using tobrin::test::region;
 
 class LogWindowTest : public QObject {
     Q_OBJECT
@@ -43,8 +45,8 @@ class LogWindowTest : public QObject {
 
   private:
     void make_window(int tree_dsp);
-    QAction* menu_item(Command command) { return m_log->menus().action(command); }
-    bool pressed(const QString& key) { return m_log->toolbar().is_pressed(key); }
+    QAction* menu_item(Command command) { return region<LogMenus>(*m_log).action(command); }
+    bool pressed(const QString& key) { return region<LogToolbar>(*m_log).is_pressed(key); }
     QRect twips_to_px(const QRect& twips) const {
         return twips_to_pixels(twips, twips_dpi(m_log.get()));
     }
@@ -116,17 +118,19 @@ void LogWindowTest::view_state_at_load() {
     QVERIFY(!pressed(QStringLiteral("list")));
     QVERIFY(!pressed(QStringLiteral("full")));
 
-    QCOMPARE(m_log->folder_tree().tree_view1()->isVisible(), shown);
-    QVERIFY(m_log->record_view().rich_text_box1()->isVisible());
-    QVERIFY(!m_log->data_sheet().dbgrid1()->isVisible());
+    QCOMPARE(region<FolderTree>(*m_log).tree_view1()->isVisible(), shown);
+    QVERIFY(region<RecordView>(*m_log).rich_text_box1()->isVisible());
+    QVERIFY(!region<DataSheet>(*m_log).dbgrid1()->isVisible());
     const int left = shown ? 1800 : 0;
     const int width = shown ? 9420 : 11220;
-    QCOMPARE(m_log->record_view().frame1()->geometry(), twips_to_px(QRect(left, 360, width, 1215)));
-    QCOMPARE(m_log->record_view().rich_text_box1()->geometry(),
+    QCOMPARE(region<RecordView>(*m_log).frame1()->geometry(),
+             twips_to_px(QRect(left, 360, width, 1215)));
+    QCOMPARE(region<RecordView>(*m_log).rich_text_box1()->geometry(),
              twips_to_px(QRect(left, 1560, width, 5505)));
-    QCOMPARE(m_log->data_sheet().dbgrid1()->geometry(),
-             m_log->record_view().rich_text_box1()->geometry());
-    QCOMPARE(m_log->toolbar().toolbar1()->geometry(), twips_to_px(QRect(0, 0, 11220, 465)));
+    QCOMPARE(region<DataSheet>(*m_log).dbgrid1()->geometry(),
+             region<RecordView>(*m_log).rich_text_box1()->geometry());
+    QCOMPARE(region<LogToolbar>(*m_log).toolbar1()->geometry(),
+             twips_to_px(QRect(0, 0, 11220, 465)));
     QCOMPARE(m_log->findChild<QWidget*>(QStringLiteral("SSPanel4"))->pos(),
              twips_to_px(QRect(1800, 600, 1, 1)).topLeft());
 }
@@ -148,26 +152,27 @@ void LogWindowTest::dispatch_ignores_letter_case() {
     QFETCH(QString, key);
     QFETCH(bool, tree_shown);
     QFETCH(bool, sheet_shown);
-    m_log->toolbar().button_click(key);
-    QCOMPARE(m_log->folder_tree().is_shown(), tree_shown);
+    region<LogToolbar>(*m_log).button_click(key);
+    QCOMPARE(region<FolderTree>(*m_log).is_shown(), tree_shown);
     QCOMPARE(menu_item(Command::menu_folder)->isChecked(), tree_shown);
-    QCOMPARE(m_log->data_sheet().dbgrid1()->isVisible(), sheet_shown);
-    QCOMPARE(m_log->record_view().rich_text_box1()->isVisible(), !sheet_shown);
+    QCOMPARE(region<DataSheet>(*m_log).dbgrid1()->isVisible(), sheet_shown);
+    QCOMPARE(region<RecordView>(*m_log).rich_text_box1()->isVisible(), !sheet_shown);
 }
 
 void LogWindowTest::folder_toggle_moves_regions_to_the_left_edge_and_back() {
-    QWidget* frame = m_log->record_view().frame1();
-    QWidget* body = m_log->record_view().rich_text_box1();
-    QWidget* grid = m_log->data_sheet().dbgrid1();
+    QWidget* frame = region<RecordView>(*m_log).frame1();
+    QWidget* body = region<RecordView>(*m_log).rich_text_box1();
+    QWidget* grid = region<DataSheet>(*m_log).dbgrid1();
     const QRect frame_before = frame->geometry();
     const QRect body_before = body->geometry();
     const int tree_px = frame_before.x();
     QVERIFY(tree_px > 0);
 
     // A real click on the toolbar button; the toggle releases the button itself.
-    QAction* folder = m_log->toolbar().button(QStringLiteral("folder"));
-    QTest::mouseClick(m_log->toolbar().toolbar1()->widgetForAction(folder), Qt::LeftButton);
-    QVERIFY(!m_log->folder_tree().tree_view1()->isVisible());
+    QAction* folder = region<LogToolbar>(*m_log).button(QStringLiteral("folder"));
+    QTest::mouseClick(region<LogToolbar>(*m_log).toolbar1()->widgetForAction(folder),
+                      Qt::LeftButton);
+    QVERIFY(!region<FolderTree>(*m_log).tree_view1()->isVisible());
     QVERIFY(!menu_item(Command::menu_folder)->isChecked());
     QVERIFY(!pressed(QStringLiteral("folder")));
     QCOMPARE(m_state.setting_rec.treeDSP, 0);
@@ -176,7 +181,7 @@ void LogWindowTest::folder_toggle_moves_regions_to_the_left_edge_and_back() {
     QCOMPARE(grid->geometry(), body->geometry());
 
     menu_item(Command::menu_folder)->trigger();
-    QVERIFY(m_log->folder_tree().tree_view1()->isVisible());
+    QVERIFY(region<FolderTree>(*m_log).tree_view1()->isVisible());
     QVERIFY(menu_item(Command::menu_folder)->isChecked());
     QVERIFY(pressed(QStringLiteral("folder")));
     QCOMPARE(m_state.setting_rec.treeDSP, 1);
@@ -186,8 +191,8 @@ void LogWindowTest::folder_toggle_moves_regions_to_the_left_edge_and_back() {
 }
 
 void LogWindowTest::data_sheet_toggle_leaves_body_where_the_sheet_was() {
-    QWidget* body = m_log->record_view().rich_text_box1();
-    QWidget* grid = m_log->data_sheet().dbgrid1();
+    QWidget* body = region<RecordView>(*m_log).rich_text_box1();
+    QWidget* grid = region<DataSheet>(*m_log).dbgrid1();
     QAction* menu_list = menu_item(Command::menu_list);
 
     menu_list->trigger();

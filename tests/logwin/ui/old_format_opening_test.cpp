@@ -8,6 +8,7 @@
 #include "logwin/ui/log_window_fixture.h"
 #include "platform/ui/data_control.h"
 #include "support/sql_fixture.h"
+#include "support/window_region.h"
 
 using namespace tobrin;
 using namespace tobrin::jet;
@@ -62,7 +63,7 @@ class OldFormatOpeningTest : public QObject {
         QCOMPARE(m_window->prompts.texts(), QStringList{old_format_question()});
         QCOMPARE(read_from, QStringList{m_old + ".jet.bak"});
         QCOMPARE(file_bytes(m_old + ".jet.bak"), file_bytes(jet_fixture));
-        QCOMPARE(m_window->log().data1().database_name(), m_old);
+        QCOMPARE(region<DataControl>(m_window->log()).database_name(), m_old);
         QCOMPARE(m_window->state.setting_rec.history[0], m_old);
         LogSession& session = m_window->log().session();
         QCOMPARE(session.path(), m_old);
@@ -80,7 +81,8 @@ class OldFormatOpeningTest : public QObject {
         QCOMPARE(m_window->prompts.texts(), QStringList{old_format_question()});
         QCOMPARE(file_bytes(m_old), file_bytes(jet_fixture));
         QVERIFY(!QFile::exists(m_old + ".jet.bak"));
-        QCOMPARE(m_window->log().data1().database_name(), m_window->data_file("log.mdb"));
+        QCOMPARE(region<DataControl>(m_window->log()).database_name(),
+                 m_window->data_file("log.mdb"));
     }
 
     // The library's reader on a Jet file of another program: the conversion says what is
@@ -96,7 +98,8 @@ class OldFormatOpeningTest : public QObject {
                                           "テーブル ログ、テーブル format"));
         QCOMPARE(file_bytes(m_old), file_bytes(jet_fixture));
         QVERIFY(!QFile::exists(m_old + ".jet.bak"));
-        QCOMPARE(m_window->log().data1().database_name(), m_window->data_file("log.mdb"));
+        QCOMPARE(region<DataControl>(m_window->log()).database_name(),
+                 m_window->data_file("log.mdb"));
     }
 
     void an_older_backup_is_replaced_only_on_the_users_word() {

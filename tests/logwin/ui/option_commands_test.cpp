@@ -29,6 +29,7 @@
 #include "support/modal_answer.h"
 #include "support/scripted_prompts.h"
 #include "support/sql_fixture.h"
+#include "support/window_region.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -110,12 +111,12 @@ void OptionCommandsTest::start(const std::function<void()>& prepare) {
 
 void OptionCommandsTest::the_menu_item_and_the_toolbar_button_open_the_dialog() {
     start();
-    QAction* menu_option = m_log->menus().action(Command::menu_option);
-    QAction* button = m_log->toolbar().button(QStringLiteral("etc"));
+    QAction* menu_option = region<LogMenus>(*m_log).action(Command::menu_option);
+    QAction* button = region<LogToolbar>(*m_log).button(QStringLiteral("etc"));
     QVERIFY(menu_option->isEnabled());
     QVERIFY(button->isEnabled());
-    QVERIFY(m_log->menus().action(Command::menu_datCOMP)->isEnabled());
-    QVERIFY(m_log->menus().action(Command::menu_datRECOV)->isEnabled());
+    QVERIFY(region<LogMenus>(*m_log).action(Command::menu_datCOMP)->isEnabled());
+    QVERIFY(region<LogMenus>(*m_log).action(Command::menu_datRECOV)->isEnabled());
 
     for (QAction* opener : {menu_option, button}) {
         int opened = 0;
@@ -149,9 +150,9 @@ void OptionCommandsTest::an_accepted_colour_reaches_the_record_view() {
         click(dialog, "Command4(1)");
         click(dialog, "Command2(0)");
     });
-    m_log->menus().action(Command::menu_option)->trigger();
+    region<LogMenus>(*m_log).action(Command::menu_option)->trigger();
     QCOMPARE(m_state.option_rec.colors[1].color, bgr_from_color(chosen));
-    const QTextEdit* body = m_log->record_view().rich_text_box1();
+    const QTextEdit* body = region<RecordView>(*m_log).rich_text_box1();
     QCOMPARE(body->palette().color(QPalette::Base), chosen);
 }
 
@@ -167,7 +168,7 @@ void OptionCommandsTest::accepted_options_are_in_the_options_file_at_once() {
         control<QLineEdit>(dialog, "Text1(9)")->setText(QStringLiteral("http://other.example/"));
         click(dialog, "Command2(0)");
     });
-    m_log->menus().action(Command::menu_option)->trigger();
+    region<LogMenus>(*m_log).action(Command::menu_option)->trigger();
 
     const QByteArray bytes = file_bytes(options_file);
     // initialised (2), items[0]: "ID" (2 + 2), "Ｉ　Ｄ：" (2 + 8), three numbers (6); then

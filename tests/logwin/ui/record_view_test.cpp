@@ -23,8 +23,10 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/data_control.h"
 #include "support/scripted_prompts.h"
+#include "support/window_region.h"
 
 using namespace tobrin;
+using tobrin::test::region;
 using tobrin::test::ScriptedPrompts;
 
 namespace {
@@ -106,8 +108,8 @@ class RecordViewTest : public QObject {
     void option_buttons_report_clicks();
 
   private:
-    RecordView& view() { return m_log->record_view(); }
-    DataControl& data1() { return m_log->data1(); }
+    RecordView& view() { return region<RecordView>(*m_log); }
+    DataControl& data1() { return region<DataControl>(*m_log); }
     QToolButton* arrow(const QString& name) { return data1().findChild<QToolButton*>(name); }
     void open_window(bool tree_shown);
     void jump_to(const QString& counter);
@@ -178,10 +180,10 @@ void RecordViewTest::body_edit_then_arrow_is_stored_in_the_record_that_was_shown
     QTextEdit* body = view().rich_text_box1();
     QCOMPARE(body->toPlainText(), QStringLiteral("body one"));
     focus(body);
-    QVERIFY(!view().body_changed());
+    QVERIFY(!m_log->document().has_body_edit());
     body->moveCursor(QTextCursor::End);
     QTest::keyClicks(body, " edited");
-    QVERIFY(view().body_changed());
+    QVERIFY(m_log->document().has_body_edit());
 
     // The arrow does not take the focus: the press itself saves the body.
     QTest::mouseClick(arrow("next"), Qt::LeftButton);
@@ -192,9 +194,9 @@ void RecordViewTest::body_edit_then_arrow_is_stored_in_the_record_that_was_shown
     QCOMPARE(view().count_text()->text(), QStringLiteral("2/5"));
 
     // The text the move loaded is no change of the user's: leaving the box writes nothing.
-    QVERIFY(!view().body_changed());
+    QVERIFY(!m_log->document().has_body_edit());
     focus(view().text2(1));
-    QVERIFY(!view().body_changed());
+    QVERIFY(!m_log->document().has_body_edit());
     QCOMPARE(stored(m_db, 2, "内容").toString(), QStringLiteral("body two"));
     QCOMPARE(m_prompts.texts(), QStringList());
 }
@@ -205,7 +207,7 @@ void RecordViewTest::body_edit_survives_a_new_displayed_set() {
     focus(body);
     body->moveCursor(QTextCursor::End);
     QTest::keyClicks(body, "!");
-    m_log->refresh_displayed_set();
+    m_log->document().refresh_displayed_set();
     QCOMPARE(stored(m_db, 1, "内容").toString(), QStringLiteral("body one!"));
     // After an import the ascending set shows its last record.
     QCOMPARE(body->toPlainText(), QStringLiteral("body five"));
@@ -220,7 +222,7 @@ void RecordViewTest::typing_is_a_change_when_activation_gave_the_box_the_focus()
     QTRY_VERIFY(body->hasFocus());
     body->moveCursor(QTextCursor::End);
     QTest::keyClicks(body, " typed");
-    QVERIFY(view().body_changed());
+    QVERIFY(m_log->document().has_body_edit());
     QTest::mouseClick(arrow("next"), Qt::LeftButton);
     QCOMPARE(stored(m_db, 1, "内容").toString(), QStringLiteral("body one typed"));
     QCOMPARE(m_prompts.texts(), QStringList());
@@ -252,7 +254,7 @@ void RecordViewTest::failed_body_save_is_told_and_the_text_stays() {
     QVERIFY(m_prompts.texts().first().startsWith(
         QStringLiteral("内容の変更を保存できませんでした。\r")));
     QCOMPARE(body->toPlainText(), QStringLiteral("lost?"));
-    QVERIFY(!view().body_changed());
+    QVERIFY(!m_log->document().has_body_edit());
 
     // Unchanged text has nothing to lose: no message for the reloaded empty body.
     m_prompts.prompts.clear();

@@ -29,6 +29,7 @@
 #include "search/ui/search_commands.h"
 #include "support/modal_answer.h"
 #include "support/sql_fixture.h"
+#include "support/window_region.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -70,8 +71,8 @@ class MaintCommandsTest : public QObject {
     LogWindow& log() { return m_fixture->log(); }
     ScriptedPrompts& prompts() { return m_fixture->prompts; }
     QAction* action(Command command) { return m_fixture->action(command); }
-    QTableView* grid() { return log().data_sheet().dbgrid1(); }
-    RecordSetModel& model() { return log().data_sheet().model(); }
+    QTableView* grid() { return region<DataSheet>(log()).dbgrid1(); }
+    RecordSetModel& model() { return region<DataSheet>(log()).model(); }
     void show_sheet() {
         if (!action(Command::menu_list)->isChecked()) action(Command::menu_list)->trigger();
         QVERIFY(grid()->isVisible());
@@ -89,18 +90,18 @@ class MaintCommandsTest : public QObject {
     }
     // A right click on the sheet and `item` of menu_pop.
     void sheet_command(Command command) {
-        QMenu* menu_pop = log().menus().menu(MenuKey::menu_pop);
+        QMenu* menu_pop = region<LogMenus>(log()).menu(MenuKey::menu_pop);
         QTest::mouseClick(grid()->viewport(), Qt::RightButton, {}, cell_centre(0));
         QTRY_VERIFY(menu_pop->isVisible());
         QTest::mouseClick(menu_pop, Qt::LeftButton, {},
                           menu_pop->actionGeometry(action(command)).center());
     }
     QToolButton* toolbar_button(const char* key) {
-        return qobject_cast<QToolButton*>(log().toolbar().toolbar1()->widgetForAction(
-            log().toolbar().button(QString::fromUtf8(key))));
+        return qobject_cast<QToolButton*>(region<LogToolbar>(log()).toolbar1()->widgetForAction(
+            region<LogToolbar>(log()).button(QString::fromUtf8(key))));
     }
-    Recordset& shown() { return *log().data1().recordset(); }
-    QString counter() { return log().record_view().count_text()->text(); }
+    Recordset& shown() { return *region<DataControl>(log()).recordset(); }
+    QString counter() { return region<RecordView>(log()).count_text()->text(); }
 
     std::unique_ptr<WindowFixture> m_fixture;
     QString m_path;
@@ -117,7 +118,7 @@ class MaintCommandsTest : public QObject {
     void delete_selected_rows() {
         open(8);
         show_sheet();
-        QTest::mouseClick(log().record_view().option2(0), Qt::LeftButton);
+        QTest::mouseClick(region<RecordView>(log()).option2(0), Qt::LeftButton);
         action(Command::menu_sort_des)->trigger();
         QCOMPARE(log().window_state().current_sort(), "[ID] Desc");
         select_rows({1, 4});  // IDs 7 and 4
@@ -145,8 +146,8 @@ class MaintCommandsTest : public QObject {
         QFETCH(int, shown_after);
         open(8);
         log().session().log_rs->set_filter("[ID] <= 3");
-        log().show_displayed_set();
-        log().update_record_count();
+        log().document().show_displayed_set();
+        log().document().update_record_count();
         prompts().box_answers.enqueue(box_answer::yes);
         prompts().box_answers.enqueue(clear_answer);
         QTest::mouseClick(toolbar_button("delall"), Qt::LeftButton);
@@ -164,18 +165,19 @@ class MaintCommandsTest : public QObject {
     // record and shows it.
     void delete_current_and_new_record() {
         open(4);
-        QTest::mouseClick(log().data1().findChild<QToolButton*>("last"), Qt::LeftButton);
+        QTest::mouseClick(region<DataControl>(log()).findChild<QToolButton*>("last"),
+                          Qt::LeftButton);
         QTest::mouseClick(toolbar_button("del"), Qt::LeftButton);
         QCOMPARE(prompts().texts(),
                  QStringList{"表示されているデータを削除してもよろしいですか？"});
         QCOMPARE(ids(m_path), "1,2,3");
         QCOMPARE(shown().bookmark(), 3);
-        QCOMPARE(log().record_view().text2(3)->text(), subject_of(3));
+        QCOMPARE(region<RecordView>(log()).text2(3)->text(), subject_of(3));
 
         QTest::mouseClick(toolbar_button("new"), Qt::LeftButton);
         QCOMPARE(ids(m_path), "1,2,3,5");
         QCOMPARE(shown().bookmark(), 5);
-        QCOMPARE(log().record_view().text2(3)->text(), QString());
+        QCOMPARE(region<RecordView>(log()).text2(3)->text(), QString());
         QCOMPARE(stored_text(m_path, "題名", 5), QString());
     }
 
@@ -215,19 +217,22 @@ class MaintCommandsTest : public QObject {
         QCOMPARE(prompts().prompts[0].default_text, "38");
         QCOMPARE(prompts().prompts[1].text, "2 件のデータを 3 で改行します。よろしいですか？");
         QCOMPARE(stored_text(m_path, "内容", 1), "body 1\r\nsecond\r\n line");
-        QCOMPARE(log().record_view().rich_text_box1()->toPlainText(), "body 1\nsecond\n line");
+        QCOMPARE(region<RecordView>(log()).rich_text_box1()->toPlainText(),
+                 "body 1\nsecond\n line");
     }
 
-    // 文字数変更 rewraps the record view's body only; the record stores it when the view
-    // leaves the record.
+    // 文字数変更 rewraps the shown record's body and stores it at once; the next record
+    // is left as it was.
     void reflow_current_is_stored_with_the_record() {
         open(2);
         prompts().input_answers.enqueue("3");
         action(Command::menu_mojisu)->trigger();
         QCOMPARE(prompts().prompts[1].text, "3　で改行します。よろしいですか？");
-        QCOMPARE(log().record_view().rich_text_box1()->toPlainText(), "body 1\nsecond\n line");
-        QCOMPARE(stored_text(m_path, "内容", 1), "body 1\r\nsecond line");
-        QTest::mouseClick(log().data1().findChild<QToolButton*>("next"), Qt::LeftButton);
+        QCOMPARE(region<RecordView>(log()).rich_text_box1()->toPlainText(),
+                 "body 1\nsecond\n line");
+        QCOMPARE(stored_text(m_path, "内容", 1), "body 1\r\nsecond\r\n line");
+        QTest::mouseClick(region<DataControl>(log()).findChild<QToolButton*>("next"),
+                          Qt::LeftButton);
         QCOMPARE(stored_text(m_path, "内容", 1), "body 1\r\nsecond\r\n line");
         QCOMPARE(stored_text(m_path, "内容", 2), "body 2\r\nsecond line");
     }
@@ -237,7 +242,7 @@ class MaintCommandsTest : public QObject {
     void delete_database() {
         const QString other = m_fixture->make_database("old.mdb");
         open(1);
-        QTreeWidget* tree = log().folder_tree().tree_view1();
+        QTreeWidget* tree = region<FolderTree>(log()).tree_view1();
         const auto right_click = [tree](const QString& name) {
             QTreeWidgetItem* node = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive)[0];
             const QRect row = tree->visualItemRect(node);

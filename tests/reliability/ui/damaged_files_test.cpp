@@ -13,6 +13,7 @@
 #include "platform/ui/data_control.h"
 #include "support/recording_progress.h"
 #include "support/sql_fixture.h"
+#include "support/window_region.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -118,9 +119,9 @@ class DamagedFilesTest : public QObject {
         if (kind == "a damaged page" && way != "move target") {
             // Opening reads only the file's first pages, so that an archive of a million
             // messages opens at once: the damage is told where the user's reading meets it.
-            QCOMPARE(f.log().data1().database_name(), damaged);
+            QCOMPARE(region<DataControl>(f.log()).database_name(), damaged);
             QVERIFY(f.prompts.texts().isEmpty());
-            DataControl& data = f.log().data1();
+            DataControl& data = region<DataControl>(f.log());
             for (int n = 0; n < 3000 && f.prompts.texts().isEmpty(); ++n) data.move_next();
             QVERIFY(!f.prompts.texts().isEmpty());
             // Reading, not saving, met the damage: the box says so.
@@ -130,7 +131,7 @@ class DamagedFilesTest : public QObject {
         }
         QVERIFY2(!f.prompts.texts().isEmpty(), "nothing was told");
         if (kind != "a damaged page" || way == "move target")
-            QCOMPARE(f.log().data1().database_name(), good);
+            QCOMPARE(region<DataControl>(f.log()).database_name(), good);
         QVERIFY(f.log().session().is_open());
         QCOMPARE(file_bytes(damaged), before);
     }
@@ -144,7 +145,7 @@ class DamagedFilesTest : public QObject {
         const QByteArray before = file_bytes(damaged);
         f.state.setting_rec.history[0] = damaged;
         f.open();
-        QCOMPARE(f.log().data1().database_name(), damaged);
+        QCOMPARE(region<DataControl>(f.log()).database_name(), damaged);
 
         f.action(Command::menu_datCOMP)->trigger();
 

@@ -9,6 +9,7 @@
 #include "logwin/ui/log_window_fixture.h"
 #include "platform/ui/data_control.h"
 #include "support/sql_fixture.h"
+#include "support/window_region.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -48,7 +49,7 @@ class LockedDatabaseTest : public QObject {
         f.action(Command::menu_log)->trigger();
         QCOMPARE(f.prompts.texts(), QStringList{"登録 : 3　重複 : 0"});
         QCOMPARE(query_number(db, "SELECT count(*) FROM \"ログ\""), 3);
-        QCOMPARE(f.log().data1().database_name(), db);
+        QCOMPARE(region<DataControl>(f.log()).database_name(), db);
     }
 };
 

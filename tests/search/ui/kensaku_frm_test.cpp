@@ -20,6 +20,7 @@
 #include "search/ui/search_commands.h"
 #include "support/marked_ids.h"
 #include "support/sql_fixture.h"
+#include "support/window_region.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -29,7 +30,7 @@ namespace {
 // The IDs of the displayed set; its current record is put back afterwards.
 QList<qint64> shown_ids(LogWindow& log) {
     QList<qint64> ids;
-    Recordset* shown = log.data1().recordset();
+    Recordset* shown = region<DataControl>(log).recordset();
     if (!shown || shown->record_count() == 0) return ids;
     const Bookmark at = shown->bookmark();
     for (shown->move_first(); !shown->eof(); shown->move_next())
@@ -81,9 +82,9 @@ class KensakuFrmTest : public QObject {
     void commands_are_enabled_with_their_toolbar_buttons() {
         QVERIFY(m_fixture->action(Command::menu_kenskau)->isEnabled());
         QVERIFY(m_fixture->action(Command::menu_serch_cls)->isEnabled());
-        QVERIFY(log().toolbar().button("serchw")->isEnabled());
-        QVERIFY(log().toolbar().button("clear")->isEnabled());
-        log().toolbar().button("serchw")->trigger();
+        QVERIFY(region<LogToolbar>(log()).button("serchw")->isEnabled());
+        QVERIFY(region<LogToolbar>(log()).button("clear")->isEnabled());
+        region<LogToolbar>(log()).button("serchw")->trigger();
         QVERIFY(m_commands->dialog());
     }
 
@@ -104,7 +105,7 @@ class KensakuFrmTest : public QObject {
             QCOMPARE(box->palette().color(QPalette::Base),
                      color_from_bgr(m_fixture->state.option_rec.colors[0].color));
         }
-        const QComboBox* boards = log().record_view().combo1();
+        const QComboBox* boards = region<RecordView>(log()).combo1();
         QComboBox* combo1 = dialog->findChild<QComboBox*>("Combo1");
         QCOMPARE(combo1->count(), boards->count());
         QCOMPARE(combo1->itemText(0), QString());
@@ -146,7 +147,7 @@ class KensakuFrmTest : public QObject {
         QCOMPARE(shown_ids(log()), (QList<qint64>{1, 2, 4}));
         QCOMPARE(log().session().log_rs->filter(), QString("[Flg] = true"));
         QCOMPARE(log().window_state().current_sort(), QString("[ID] Asc"));
-        QCOMPARE(log().record_view().count_text()->text(), QString("1/3"));
+        QCOMPARE(region<RecordView>(log()).count_text()->text(), QString("1/3"));
 
         m_fixture->action(Command::menu_sort_des)->trigger();
         QCOMPARE(shown_ids(log()), (QList<qint64>{4, 2, 1}));
@@ -157,7 +158,7 @@ class KensakuFrmTest : public QObject {
         QCOMPARE(dialog->text1(1)->text(), QString());
         QCOMPARE(log().window_state().current_sort(), QString());
         QCOMPARE(shown_ids(log()), (QList<qint64>{6, 5, 4, 3, 2, 1}));
-        QCOMPARE(log().record_view().count_text()->text(), QString("1/6"));
+        QCOMPARE(region<RecordView>(log()).count_text()->text(), QString("1/6"));
         close_dialog(dialog);
         QCOMPARE(marked(), (QList<qint64>{1, 2, 4}));  // the reset leaves Flg as it is
     }
@@ -172,7 +173,7 @@ class KensakuFrmTest : public QObject {
         QCOMPARE(log().session().log_rs->filter(), QString("[Flg] = true AND [BBS] = 11"));
         QCOMPARE(shown_ids(log()), (QList<qint64>{1}));
         QCOMPARE(marked(), (QList<qint64>{1, 3}));
-        log().toolbar().button("clear")->trigger();
+        region<LogToolbar>(log()).button("clear")->trigger();
         QCOMPARE(log().session().log_rs->filter(), QString());
         QCOMPARE(shown_ids(log()).size(), 6);
     }
@@ -195,7 +196,7 @@ class KensakuFrmTest : public QObject {
             QStringList{"[投稿日] = #1999/13/45#\r検索条件に誤りがあります。\r確認してください。"});
         QCOMPARE(shown_ids(log()), (QList<qint64>{3, 4, 6}));
         QCOMPARE(log().session().log_rs->filter(), QString("[BBS] = 12"));
-        QVERIFY(!log().progress_panel().sspanel2()->isVisible());
+        QVERIFY(!region<ProgressPanel>(log()).sspanel2()->isVisible());
 
         m_fixture->action(Command::menu_sort_des)->trigger();
         QCOMPARE(shown_ids(log()), (QList<qint64>{6, 4, 3}));
@@ -209,7 +210,7 @@ class KensakuFrmTest : public QObject {
         KensakuFrm* dialog = open_dialog();
         QVERIFY(dialog);
         dialog->text1(3)->setText("1999");
-        ProgressPanel& panel = log().progress_panel();
+        ProgressPanel& panel = region<ProgressPanel>(log());
         QTest::qWait(50);  // the panel lets events run at its first call
         QTimer::singleShot(0, &panel, [&panel] {
             QVERIFY(panel.sspanel2()->isVisible());
