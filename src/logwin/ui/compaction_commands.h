@@ -9,13 +9,13 @@
 namespace tobrin {
 
 class LogMenus;
-class LogSession;
+class LogDocument;
 
 class CompactionCommands : public QObject {
     Q_OBJECT
   public:
     // choice closes and reopens the database the way the window does.
-    CompactionCommands(LogMenus& menus, const LogSession& session, DatabaseChoice choice,
+    CompactionCommands(LogMenus& menus, LogDocument& document, DatabaseChoice choice,
                        QObject* parent);
 
     // mode 0 compacts, mode 1 repairs and then compacts. With no database open nothing
@@ -24,7 +24,7 @@ class CompactionCommands : public QObject {
 
   private:
     LogMenus& m_menus;
-    const LogSession& m_session;
+    LogDocument& m_document;
     DatabaseChoice m_choice;
 };
 

@@ -44,7 +44,7 @@ std::optional<QString> LogCreationWindowCommands::clipboard_text() {
 }
 
 void LogCreationWindowCommands::run(const std::function<void(LogCreationContext&)>& command) {
-    if (m_running) return;
+    if (m_running || m_document.is_busy()) return;
     LogSession& session = m_document.session();
     Prompts& prompts = m_document.prompts();
     if (!session.is_open() || !session.format_rs || !session.name_rs) {

@@ -56,7 +56,7 @@ LogWindow::LogWindow(AppState& state, MdiHost* host, QWidget* parent)
     m_sort_commands = new SortCommands(*m_menus, *m_record_view, m_document);
     m_font_commands = new FontCommands(*m_menus, state, *m_record_view, *m_data_sheet, this);
     m_log_creation = new LogCreationWindowCommands(*m_menus, m_document);
-    new CompactionCommands(*m_menus, m_document.session(), database_choice(), this);
+    new CompactionCommands(*m_menus, m_document, database_choice(), this);
     m_option_commands = new OptionCommands(*m_menus, state, window_state, m_prompts, host, *this);
     connect_regions();
     new ResultListWindowCommand(command_host());

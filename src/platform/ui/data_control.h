@@ -29,8 +29,6 @@ class DataControl : public QWidget {
     DataControl(BoundRecord& record, QWidget* parent);
     ~DataControl() override;
 
-    BoundRecord& record() const { return *m_record; }
-
     // The open database's path; "" when none. Held for the program's use only.
     QString database_name() const { return m_database_name; }
     void set_database_name(const QString& path) { m_database_name = path; }
