@@ -3,10 +3,8 @@
 // the toolbar, key presses into the boxes and cells), then the database read directly.
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
@@ -19,11 +17,12 @@
 #include "logwin/ui/log_toolbar.h"
 #include "logwin/ui/log_window_fixture.h"
 #include "maint/ui/maint_commands.h"
-#include "maint/ui/select_file.h"
 #include "platform/storage/recordset.h"
 #include "platform/ui/data_control.h"
 #include "search/ui/kensaku_frm.h"
 #include "search/ui/search_commands.h"
+#include "support/choose_file_answer.h"
+#include "support/locking_program.h"
 #include "support/modal_answer.h"
 #include "support/window_region.h"
 
@@ -141,21 +140,6 @@ class EditsInTheirRecordTest : public QObject {
         if (grid()->isVisible())
             QCOMPARE(grid()->model()->index(position - 1, 0).data().toString(), id);
     }
-    void choose_target_when_asked(const QString& file_name) {
-        answer_next_modal<SelectFile>([file_name](SelectFile* chooser) {
-            QListWidget* file1 = chooser->file1();
-            QListWidgetItem* item = file1->findItems(file_name, Qt::MatchExactly).value(0);
-            if (!item || !QTest::qWaitForWindowExposed(chooser)) {
-                chooser->reject();
-                return;
-            }
-            const QPoint at = file1->visualItemRect(item).center();
-            QTest::mouseClick(file1->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(file1->viewport(), Qt::LeftButton, {}, at);
-            if (chooser->isVisible()) chooser->reject();
-        });
-    }
-
     std::unique_ptr<WindowFixture> m_fixture;
     PromptsWithHook m_prompts;
     QString m_path;
@@ -223,7 +207,7 @@ class EditsInTheirRecordTest : public QObject {
         for (int i = 0; i < 3; ++i) QTest::mouseClick(arrow("previous"), Qt::LeftButton);
         QCOMPARE(header_box(0)->text(), QStringLiteral("2"));
         type_into_header(3, QStringLiteral("pending"));
-        if (item == "menu_pop_mov") choose_target_when_asked(QStringLiteral("target.mdb"));
+        if (item == "menu_pop_mov") choose_file_when_asked(QStringLiteral("target.mdb"));
         sheet_command(item.toUtf8().constData());
         if (item == "menu_pop_mov") QTRY_COMPARE(m_prompts.texts().size(), 1);
 
@@ -276,7 +260,7 @@ class EditsInTheirRecordTest : public QObject {
             QTest::keyClick(words, Qt::Key_Return);
             shown_during = control<DataControl>("Data1")->recordset()->record_count();
         };
-        choose_target_when_asked(QStringLiteral("target.mdb"));
+        choose_file_when_asked(QStringLiteral("target.mdb"));
         sheet_command("menu_pop_mov");
         QTRY_COMPARE(m_prompts.texts().size(), 2);
         QVERIFY(!clear_enabled);
@@ -348,23 +332,15 @@ class EditsInTheirRecordTest : public QObject {
     // stays and works once the lock is gone.
     void result_list_tells_a_locked_database() {
         open(3);
-        QProcess other;
-        other.start(QStringLiteral("sqlite3"), {m_path});
-        QVERIFY(other.waitForStarted());
-        other.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
-        QByteArray said;
-        while (!said.contains("locked") && other.waitForReadyRead(10000))
-            said += other.readAllStandardOutput();
-        QVERIFY2(said.contains("locked"), other.readAllStandardError().constData());
+        LockingProgram other;
+        QVERIFY2(other.lock(m_path), qPrintable(other.problem));
 
         click_toolbar("dsp");
         QCOMPARE(m_prompts.texts().size(), 1);
         QVERIFY2(m_prompts.texts().first().contains(QStringLiteral("ロック")),
                  qPrintable(m_prompts.texts().first()));
 
-        other.write("ROLLBACK;\n.quit\n");
-        other.closeWriteChannel();
-        QVERIFY(other.waitForFinished());
+        QVERIFY(other.release());
         type_into_header(3, QStringLiteral("still works"));
         QTest::mouseClick(arrow("next"), Qt::LeftButton);
         QCOMPARE(stored_text(m_path, "題名", 1), QStringLiteral("still works"));

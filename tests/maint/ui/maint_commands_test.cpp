@@ -27,6 +27,7 @@
 #include "platform/storage/recordset.h"
 #include "platform/ui/data_control.h"
 #include "search/ui/search_commands.h"
+#include "support/choose_file_answer.h"
 #include "support/modal_answer.h"
 #include "support/sql_fixture.h"
 #include "support/window_region.h"
@@ -277,19 +278,7 @@ class MaintCommandsTest : public QObject {
         open(6);
         show_sheet();
         select_rows({0, 1, 2});
-        answer_next_modal<SelectFile>([](SelectFile* chooser) {
-            QListWidget* file1 = chooser->file1();
-            QListWidgetItem* item = file1->findItems("target.mdb", Qt::MatchExactly).value(0);
-            if (!item || !QTest::qWaitForWindowExposed(chooser)) {
-                chooser->reject();
-                return;
-            }
-            // A double click on the file chooses it and closes the chooser in one step.
-            const QPoint at = file1->visualItemRect(item).center();
-            QTest::mouseClick(file1->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(file1->viewport(), Qt::LeftButton, {}, at);
-            if (chooser->isVisible()) chooser->reject();
-        });
+        choose_file_when_asked("target.mdb");
         sheet_command(Command::menu_pop_mov);
         QTRY_COMPARE(prompts().texts().size(), 2);
         QCOMPARE(prompts().texts(), (QStringList{"データが登録されています｡移動できません｡",

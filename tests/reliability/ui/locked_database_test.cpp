@@ -3,11 +3,11 @@
 // window keeps working, and once the other program lets go the same capture is stored.
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QtTest>
 
 #include "logwin/ui/log_window_fixture.h"
 #include "platform/ui/data_control.h"
+#include "support/locking_program.h"
 #include "support/sql_fixture.h"
 #include "support/window_region.h"
 
@@ -25,24 +25,15 @@ class LockedDatabaseTest : public QObject {
         f.open();
         QGuiApplication::clipboard()->setText(board_capture(1, 3));
 
-        // The other program: the sqlite3 shell holding an exclusive lock.
-        QProcess other;
-        other.start(QStringLiteral("sqlite3"), {db});
-        QVERIFY(other.waitForStarted());
-        other.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
-        QByteArray said;
-        while (!said.contains("locked") && other.waitForReadyRead(10000))
-            said += other.readAllStandardOutput();
-        QVERIFY2(said.contains("locked"), other.readAllStandardError().constData());
+        LockingProgram other;
+        QVERIFY2(other.lock(db), qPrintable(other.problem));
 
         f.action(Command::menu_log)->trigger();
         QVERIFY(!f.prompts.texts().isEmpty());
         QVERIFY2(f.prompts.texts().join('\n').contains("ほかのプログラムがロックしているため"),
                  qPrintable(f.prompts.texts().join('\n')));
 
-        other.write("ROLLBACK;\n.quit\n");
-        other.closeWriteChannel();
-        QVERIFY(other.waitForFinished());
+        QVERIFY(other.release());
         QCOMPARE(query_number(db, "SELECT count(*) FROM \"ログ\""), 0);
 
         f.prompts.prompts.clear();
