@@ -25,6 +25,7 @@
 #include "logwin/log_document.h"
 #include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_window.h"
+#include "platform/bound_record.h"
 #include "platform/dates.h"
 #include "platform/engine_error.h"
 #include "platform/storage/recordset.h"
@@ -240,17 +241,18 @@ void SetFormatWindow::build_fields() {
     for (int i = 0; i < 10; ++i)
         m_data1->bind(m_text1[i], QString::fromUtf8(field_design[i].field));
     for (int i = 0; i < 7; ++i) m_data1->bind(m_label2[i], QStringLiteral("名称%1").arg(i + 1));
-    connect(m_data1, &DataControl::Reposition, this, &SetFormatWindow::reposition);
+    connect(&m_data1->record(), &BoundRecord::Reposition, this, &SetFormatWindow::reposition);
     const auto tell = [this](const QString& what, const QString& description) {
         m_log.document.prompts().message_box(what + QChar(13) + description,
                                              box_style::exclamation);
     };
-    connect(m_data1, &DataControl::Error, this, [tell](int, const QString& description) {
+    connect(&m_data1->record(), &BoundRecord::Error, this, [tell](int, const QString& description) {
         tell(QStringLiteral("フォーマットを保存できませんでした。"), description);
     });
-    connect(m_data1, &DataControl::move_failed, this, [tell](int, const QString& description) {
-        tell(QStringLiteral("フォーマットを読み込めませんでした。"), description);
-    });
+    connect(&m_data1->record(), &BoundRecord::move_failed, this,
+            [tell](int, const QString& description) {
+                tell(QStringLiteral("フォーマットを読み込めませんでした。"), description);
+            });
 
     m_count_text = new QLineEdit(this);
     m_count_text->setObjectName(QStringLiteral("CountText"));

@@ -18,6 +18,7 @@
 #include "logwin/body_line_ends.h"
 #include "logwin/log_document.h"
 #include "logwin/log_window_layout.h"
+#include "platform/bound_record.h"
 #include "platform/criteria.h"
 #include "platform/dates.h"
 #include "platform/engine_error.h"
@@ -119,16 +120,17 @@ void RecordView::build_band() {
     connect(m_combo1, &QComboBox::activated, this, &RecordView::combo1_click);
 
     m_data1 = new DataControl(m_document.displayed(), m_frame1);
-    connect(m_data1, &DataControl::Reposition, this, &RecordView::reposition);
+    connect(&m_data1->record(), &BoundRecord::Reposition, this, &RecordView::reposition);
     // A press on the control does not take the focus from the body box: the edit goes
     // into the record that is about to be left.
     connect(m_data1, &DataControl::MouseDown, this, &RecordView::save_content);
-    connect(m_data1, &DataControl::Error, this, [this](int, const QString& description) {
+    connect(&m_data1->record(), &BoundRecord::Error, this, [this](int, const QString& description) {
         show_error(QStringLiteral("レコードを保存できませんでした。"), description);
     });
-    connect(m_data1, &DataControl::move_failed, this, [this](int, const QString& description) {
-        show_error(QStringLiteral("レコードを読み込めませんでした。"), description);
-    });
+    connect(&m_data1->record(), &BoundRecord::move_failed, this,
+            [this](int, const QString& description) {
+                show_error(QStringLiteral("レコードを読み込めませんでした。"), description);
+            });
 
     m_count_text = new QLineEdit(QStringLiteral("/"), m_frame1);
     m_count_text->setObjectName(QStringLiteral("CountText"));

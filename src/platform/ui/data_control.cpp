@@ -52,24 +52,15 @@ DataControl::DataControl(BoundRecord& record, QWidget* parent)
     connect(m_previous, &QToolButton::clicked, this, [this] { move_previous(); });
     connect(m_next, &QToolButton::clicked, this, [this] { move_next(); });
     connect(m_last, &QToolButton::clicked, this, [this] { move_last(); });
-    pass_on_signals();
+    follow_record();
     place_buttons();
 }
 
-void DataControl::pass_on_signals() {
-    // The boxes show the record before anyone else hears of the move.
-    connect(m_record, &BoundRecord::Reposition, this, [this] {
-        show_record();
-        emit Reposition();
-    });
-    connect(m_record, &BoundRecord::leaving_record, this, [this] {
-        give_label_edits();
-        emit leaving_record();
-    });
-    connect(m_record, &BoundRecord::replacing_recordset, this, &DataControl::replacing_recordset);
-    connect(m_record, &BoundRecord::recordset_changed, this, &DataControl::recordset_changed);
-    connect(m_record, &BoundRecord::Error, this, &DataControl::Error);
-    connect(m_record, &BoundRecord::move_failed, this, &DataControl::move_failed);
+void DataControl::follow_record() {
+    // Connected before anyone else can be: the boxes show the record before the record's
+    // other listeners hear of the move.
+    connect(m_record, &BoundRecord::Reposition, this, &DataControl::show_record);
+    connect(m_record, &BoundRecord::leaving_record, this, &DataControl::give_label_edits);
 }
 
 DataControl::~DataControl() = default;

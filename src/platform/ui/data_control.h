@@ -29,6 +29,10 @@ class DataControl : public QWidget {
     DataControl(BoundRecord& record, QWidget* parent);
     ~DataControl() override;
 
+    // The record set and its current record; its signals tell of moves and failures, the
+    // bound controls showing the record before anyone else hears of it.
+    BoundRecord& record() const { return *m_record; }
+
     // The open database's path; "" when none. Held for the program's use only.
     QString database_name() const { return m_database_name; }
     void set_database_name(const QString& path) { m_database_name = path; }
@@ -67,13 +71,6 @@ class DataControl : public QWidget {
     static void set_bound_text(QWidget* control, const QString& text);
 
   signals:
-    // The record's signals, passed on (BoundRecord says when each comes).
-    void Reposition();
-    void replacing_recordset();
-    void recordset_changed();
-    void leaving_record();
-    void Error(int number, const QString& description);
-    void move_failed(int number, const QString& description);
     // A press on the control, before its button acts.
     void MouseDown();
 
@@ -90,7 +87,7 @@ class DataControl : public QWidget {
         QString shown;  // a label's caption as the control last set it
     };
 
-    void pass_on_signals();
+    void follow_record();
     // Labels are set by the program without a signal: their changes are edits when the
     // record is written.
     void give_label_edits();

@@ -17,6 +17,7 @@
 
 #include "app/app_state.h"
 #include "logwin/ui/log_window.h"
+#include "platform/bound_record.h"
 #include "platform/dates.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
@@ -299,7 +300,7 @@ void RecordViewTest::a_bad_date_keeps_the_control_on_the_record() {
 }
 
 void RecordViewTest::arrows_stay_on_the_last_and_first_record() {
-    QSignalSpy repositions(&data1(), &DataControl::Reposition);
+    QSignalSpy repositions(&data1().record(), &BoundRecord::Reposition);
     QSignalSpy presses(&data1(), &DataControl::MouseDown);
     QTest::mouseClick(arrow("previous"), Qt::LeftButton);
     QCOMPARE(view().count_text()->text(), QStringLiteral("1/5"));
