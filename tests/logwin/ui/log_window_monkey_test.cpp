@@ -11,7 +11,8 @@
 // MONKEY_STEPS_FILE=file writes each step there before it runs, so a run that crashes can be
 // replayed; MONKEY_CRASH_SHRINK=file shortens the steps of a crashed run, replaying them in
 // child processes; MONKEY_SHRINK_RUNS bounds the replays of the shortening (0: none);
-// MONKEY_TRACE=1 prints every step; MONKEY_WITHOUT leaves kinds of steps out.
+// MONKEY_TRACE=1 prints every step; MONKEY_WITHOUT leaves kinds of steps out;
+// MONKEY_KEEP_GOING=1 runs on past the first difference.
 #include "log_window_monkey.h"
 
 #include <sqlite3.h>
@@ -457,9 +458,12 @@ bool Session::edit_cell(const Step& s, QString* note) {
     }
     settle();
     const QModelIndex current = grid()->currentIndex();
+    // The click or the keys moved the current record already: the step was done, though the
+    // current cell may have left the column (the sheet starts afresh when its row count
+    // changed behind it).
     if (!current.isValid() || current.column() != column) {
         *note = QStringLiteral("no current cell in the column");
-        return false;
+        return true;
     }
     const std::optional<int64_t> id = row_id(current.row());
     QTest::keyClick(grid(), Qt::Key_F2);
@@ -467,7 +471,7 @@ bool Session::edit_cell(const Step& s, QString* note) {
     QLineEdit* editor = open_line_editor(grid());
     if (!editor) {
         *note = QStringLiteral("F2 opened no editor");
-        return false;
+        return true;
     }
     if (s.how == "replace")
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
@@ -946,6 +950,9 @@ bool env_flag(const char* name) { return qEnvironmentVariableIntValue(name) != 0
 // first step after which the databases differ from the model.
 RunResult run(const std::vector<Step>* given, uint64_t seed, int count, bool print) {
     RunResult result;
+    // A long run that goes on past its first difference (the model follows the databases
+    // from there) reaches what a crash or a sanitizer finds further on.
+    const bool keep_going = !given && env_flag("MONKEY_KEEP_GOING");
     QFile steps_file(qEnvironmentVariable("MONKEY_STEPS_FILE"));
     if (!given && !steps_file.fileName().isEmpty())
         steps_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
@@ -974,14 +981,21 @@ RunResult run(const std::vector<Step>* given, uint64_t seed, int count, bool pri
         result.trace << line;
         // Not through the test log, which stops after a few thousand messages.
         if (print) std::fprintf(stdout, "%s\n", qPrintable(line));
-        if (!differences.empty() || QTest::currentTestFailed()) {
-            result.failed = true;
-            result.failed_step = i;
-            result.kind =
-                differences.empty() ? QStringLiteral("test-failure") : differences[0].kind;
-            for (const Difference& d : differences) result.differences << d.kind + ": " + d.text;
-            break;
-        }
+        if (print)
+            for (const Difference& d : differences)
+                std::fprintf(stdout, "    => %s: %s\n", qPrintable(d.kind), qPrintable(d.text));
+        if (result.failed || (differences.empty() && !QTest::currentTestFailed())) continue;
+        result.failed = true;
+        result.failed_step = i;
+        result.kind = differences.empty() ? QStringLiteral("test-failure") : differences[0].kind;
+        for (const Difference& d : differences) result.differences << d.kind + ": " + d.text;
+        if (!keep_going) break;
+    }
+    if (result.failed) {
+        // What came after the first failure (MONKEY_KEEP_GOING) is not part of it.
+        result.steps.resize(static_cast<size_t>(result.failed_step) + 1);
+        result.done.resize(result.steps.size());
+        result.trace = result.trace.mid(0, result.failed_step + 1);
     }
     return result;
 }
@@ -1056,7 +1070,57 @@ class LogWindowMonkeyTest : public QObject {
     void initTestCase() { test_log_handler = qInstallMessageHandler(drop_platform_noise); }
     void monkey_data();
     void monkey();
+    // Runs the monkey once shortened to the fewest steps that showed a fault: each stays
+    // as a case of its own, named after the fault.
+    void shortened_runs_data();
+    void shortened_runs();
 };
+
+void LogWindowMonkeyTest::shortened_runs_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("a subject typed after a copy goes into the shown message, not the last copied")
+        << QStringList{"sheet",
+                       "click-row 2 plain",
+                       "click-row 0 shift",
+                       "pop 0 copy",
+                       R"(type-header subject append "x")",
+                       "arrow next"};
+    QTest::newRow("an edit pending while selected rows are deleted is stored")
+        << QStringList{"sheet",
+                       "click-row 11 plain",
+                       "arrow first",
+                       R"(type-header subject append "w5c")",
+                       "pop 4 delete-yes",
+                       "arrow next"};
+    QTest::newRow("a rewrapped body pending while selected rows are deleted is stored")
+        << QStringList{"sheet",     "click-row 4 plain", "arrow next",
+                       "reflow 11", "pop 8 delete-yes",  "arrow next"};
+    QTest::newRow("an edit pending while selected rows are moved is stored")
+        << QStringList{"sheet", "click-row 3 plain", "arrow next",
+                       R"(type-header number append "t 8q")", "pop 7 move-other"};
+    QTest::newRow("an edit pending while a message that cannot be moved is moved stays its own")
+        << QStringList{"new-record",
+                       "sheet",
+                       "click-row 12 plain",
+                       "arrow first",
+                       R"(type-header subject append "x")",
+                       "pop 0 move-other"};
+}
+
+void LogWindowMonkeyTest::shortened_runs() {
+    QFETCH(QStringList, steps);
+    std::vector<Step> given;
+    for (const QString& line : steps) {
+        const std::optional<Step> step = parse_step(line);
+        QVERIFY2(step, qPrintable(line));
+        given.push_back(*step);
+    }
+    const RunResult result = run(&given, 0, 0, false);
+    if (!result.failed) return;
+    QFAIL(qPrintable(QStringLiteral("the databases differ from the model after step %1:\n")
+                         .arg(result.failed_step + 1) +
+                     steps_report(result)));
+}
 
 void LogWindowMonkeyTest::monkey_data() {
     QTest::addColumn<quint64>("seed");
