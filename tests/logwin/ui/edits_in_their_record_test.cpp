@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
+#include <optional>
 
 #include "logwin/log_rows_fixture.h"
 #include "logwin/ui/log_toolbar.h"
@@ -141,19 +142,20 @@ class EditsInTheirRecordTest : public QObject {
         if (grid()->isVisible())
             QCOMPARE(grid()->model()->index(position - 1, 0).data().toString(), id);
     }
-    void choose_target_when_asked(const QString& file_name) {
-        answer_next_modal<SelectFile>([file_name](SelectFile* chooser) {
-            QListWidget* file1 = chooser->file1();
-            QListWidgetItem* item = file1->findItems(file_name, Qt::MatchExactly).value(0);
-            if (!item || !QTest::qWaitForWindowExposed(chooser)) {
-                chooser->reject();
-                return;
-            }
-            const QPoint at = file1->visualItemRect(item).center();
-            QTest::mouseClick(file1->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(file1->viewport(), Qt::LeftButton, {}, at);
-            if (chooser->isVisible()) chooser->reject();
-        });
+    ModalAnswer choose_target_when_asked(const QString& file_name) {
+        return answer_next_modal<SelectFile>(
+            QStringLiteral("ファイル選択"), [file_name](SelectFile* chooser) {
+                QListWidget* file1 = chooser->file1();
+                QListWidgetItem* item = file1->findItems(file_name, Qt::MatchExactly).value(0);
+                if (!item || !QTest::qWaitForWindowExposed(chooser)) {
+                    chooser->reject();
+                    return;
+                }
+                const QPoint at = file1->visualItemRect(item).center();
+                QTest::mouseClick(file1->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(file1->viewport(), Qt::LeftButton, {}, at);
+                if (chooser->isVisible()) chooser->reject();
+            });
     }
 
     std::unique_ptr<WindowFixture> m_fixture;
@@ -223,7 +225,8 @@ class EditsInTheirRecordTest : public QObject {
         for (int i = 0; i < 3; ++i) QTest::mouseClick(arrow("previous"), Qt::LeftButton);
         QCOMPARE(header_box(0)->text(), QStringLiteral("2"));
         type_into_header(3, QStringLiteral("pending"));
-        if (item == "menu_pop_mov") choose_target_when_asked(QStringLiteral("target.mdb"));
+        std::optional<ModalAnswer> chosen;
+        if (item == "menu_pop_mov") chosen.emplace(choose_target_when_asked("target.mdb"));
         sheet_command(item.toUtf8().constData());
         if (item == "menu_pop_mov") QTRY_COMPARE(m_prompts.texts().size(), 1);
 
@@ -276,7 +279,7 @@ class EditsInTheirRecordTest : public QObject {
             QTest::keyClick(words, Qt::Key_Return);
             shown_during = control<DataControl>("Data1")->recordset()->record_count();
         };
-        choose_target_when_asked(QStringLiteral("target.mdb"));
+        const ModalAnswer chosen = choose_target_when_asked(QStringLiteral("target.mdb"));
         sheet_command("menu_pop_mov");
         QTRY_COMPARE(m_prompts.texts().size(), 2);
         QVERIFY(!clear_enabled);

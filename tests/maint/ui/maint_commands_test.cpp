@@ -37,6 +37,7 @@ using namespace tobrin::test;
 namespace {
 
 constexpr int subject_column = 2;
+const QString chooser_title = QStringLiteral("ファイル選択");
 
 QString ids(const QString& path) {
     return query_text(path, "SELECT group_concat(ID) FROM (SELECT ID FROM ログ ORDER BY ID)");
@@ -277,19 +278,20 @@ class MaintCommandsTest : public QObject {
         open(6);
         show_sheet();
         select_rows({0, 1, 2});
-        answer_next_modal<SelectFile>([](SelectFile* chooser) {
-            QListWidget* file1 = chooser->file1();
-            QListWidgetItem* item = file1->findItems("target.mdb", Qt::MatchExactly).value(0);
-            if (!item || !QTest::qWaitForWindowExposed(chooser)) {
-                chooser->reject();
-                return;
-            }
-            // A double click on the file chooses it and closes the chooser in one step.
-            const QPoint at = file1->visualItemRect(item).center();
-            QTest::mouseClick(file1->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(file1->viewport(), Qt::LeftButton, {}, at);
-            if (chooser->isVisible()) chooser->reject();
-        });
+        const ModalAnswer chosen =
+            answer_next_modal<SelectFile>(chooser_title, [](SelectFile* chooser) {
+                QListWidget* file1 = chooser->file1();
+                QListWidgetItem* item = file1->findItems("target.mdb", Qt::MatchExactly).value(0);
+                if (!item || !QTest::qWaitForWindowExposed(chooser)) {
+                    chooser->reject();
+                    return;
+                }
+                // A double click on the file chooses it and closes the chooser in one step.
+                const QPoint at = file1->visualItemRect(item).center();
+                QTest::mouseClick(file1->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(file1->viewport(), Qt::LeftButton, {}, at);
+                if (chooser->isVisible()) chooser->reject();
+            });
         sheet_command(Command::menu_pop_mov);
         QTRY_COMPARE(prompts().texts().size(), 2);
         QCOMPARE(prompts().texts(), (QStringList{"データが登録されています｡移動できません｡",
@@ -319,28 +321,31 @@ class MaintCommandsTest : public QObject {
         open(4);
         show_sheet();
         select_rows({0});
-        answer_next_modal<SelectFile>([](SelectFile* chooser) {
+        ModalAnswer first = answer_next_modal<SelectFile>(chooser_title, [](SelectFile* chooser) {
             chooser->file1()->setCurrentItem(
                 chooser->file1()->findItems("target.mdb", Qt::MatchExactly).value(0));
             chooser->findChild<QAction*>("menu_close")->trigger();
         });
         sheet_command(Command::menu_pop_mov);
-        QTRY_COMPARE(ids(m_path), "2,3,4");
+        QVERIFY2(first.wait(), qPrintable(first.failure()));
+        QCOMPARE(ids(m_path), "2,3,4");
         const QString earlier = log().findChild<TransferCommands*>()->selected_file();
         QVERIFY(earlier.endsWith("target.mdb"));
 
         select_rows({0});
-        answer_next_modal<SelectFile>([how](SelectFile* chooser) {
-            if (how == "close box")
-                chooser->close();
-            else if (how == "menu_close")
-                chooser->findChild<QAction*>("menu_close")->trigger();
-            else
-                chooser->findChild<QAction*>("redo")->trigger();
-        });
+        const ModalAnswer second =
+            answer_next_modal<SelectFile>(chooser_title, [how](SelectFile* chooser) {
+                if (how == "close box")
+                    chooser->close();
+                else if (how == "menu_close")
+                    chooser->findChild<QAction*>("menu_close")->trigger();
+                else
+                    chooser->findChild<QAction*>("redo")->trigger();
+            });
         prompts().prompts.clear();
         sheet_command(Command::menu_pop_mov);
-        QTest::qWait(50);
+        // The chooser has closed and the command has ended: nothing was moved.
+        QVERIFY2(second.wait(), qPrintable(second.failure()));
         QCOMPARE(ids(m_path), "2,3,4");
         QCOMPARE(query_number(target, "SELECT count(*) FROM ログ"), 1);
         QVERIFY(prompts().prompts.isEmpty());

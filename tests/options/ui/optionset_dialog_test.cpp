@@ -50,6 +50,9 @@ void change_everything(OptionRec& options) {
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
+// The colour dialog's title: the toolkit's own.
+const QString colour_title = QStringLiteral("Select Color");
+
 }  // namespace
 
 class OptionsetDialogTest : public QObject {
@@ -331,21 +334,27 @@ void OptionsetDialogTest::colours_are_chosen_in_the_colour_dialog() {
     control<QTabWidget>("SSTab1")->setCurrentIndex(2);
     const int32_t chosen = bgr_from_color(QColor(10, 20, 30));
     QColor start;
-    answer_next_modal<QColorDialog>([&start](QColorDialog* dialog) {
-        start = dialog->currentColor();
-        dialog->setCurrentColor(QColor(10, 20, 30));
-        dialog->accept();
-    });
-    click("Command4(1)");
+    {
+        const ModalAnswer picked =
+            answer_next_modal<QColorDialog>(colour_title, [&start](QColorDialog* dialog) {
+                start = dialog->currentColor();
+                dialog->setCurrentColor(QColor(10, 20, 30));
+                dialog->accept();
+            });
+        click("Command4(1)");
+    }
     QCOMPARE(start, color_from_bgr(0x00C0FFFF));
     QCOMPARE(swatch(1), chosen);
     QCOMPARE(m_options.colors[1].color, 0x00C0FFFF);  // not before the dialog is accepted
 
-    answer_next_modal<QColorDialog>([](QColorDialog* dialog) {
-        dialog->setCurrentColor(QColor(200, 0, 0));
-        dialog->reject();
-    });
-    click("Command4(6)");
+    {
+        const ModalAnswer cancelled =
+            answer_next_modal<QColorDialog>(colour_title, [](QColorDialog* dialog) {
+                dialog->setCurrentColor(QColor(200, 0, 0));
+                dialog->reject();
+            });
+        click("Command4(6)");
+    }
     QCOMPARE(swatch(6), 0);
 
     click("Command2(0)");
