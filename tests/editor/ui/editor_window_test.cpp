@@ -181,6 +181,35 @@ class EditorWindowTest : public QObject {
         QVERIFY(prompts.texts().isEmpty());
     }
 
+    // A save that cannot be written (no file can be made in /proc, whoever runs the test):
+    // the message names the file and the system's reason, nothing is written, and the text
+    // still counts as changed, so that closing asks again.
+    void failed_save_keeps_the_change() {
+        EditorWindow* editor = show_text(QStringLiteral("一覧"));
+        QPlainTextEdit* pane = editor->rich_text_box1();
+        pane->moveCursor(QTextCursor::End);
+        QTest::keyClicks(pane, "x");
+        QCOMPARE(editor->changed_flag(), -1);
+        const QString path = QStringLiteral("/proc/tobrin-save.txt");
+        {
+            const ModalAnswer chosen = choose_file(save_title, path);
+            trigger(editor, "menu_save");
+        }
+        QCOMPARE(prompts.texts().size(), 1);
+        const QString told = prompts.texts()[0];
+        const QString head = QStringLiteral("ファイル %1 に保存できません。\r").arg(path);
+        QVERIFY2(told.startsWith(head) && told.size() > head.size(), qPrintable(told));
+        QCOMPARE(prompts.prompts[0].style, int(box_style::exclamation));
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(editor->text(), QStringLiteral("一覧x"));
+        QCOMPARE(editor->changed_flag(), -1);
+
+        prompts.box_answers.enqueue(box_answer::no);
+        trigger(editor, "menu_end");
+        QCOMPARE(prompts.texts().last(), changed_question);
+        QTRY_VERIFY(!open_editor());
+    }
+
     void utf8_question_data() {
         QTest::addColumn<int>("answer");
         QTest::newRow("yes: UTF-8") << int(box_answer::yes);
