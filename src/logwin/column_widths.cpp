@@ -26,6 +26,8 @@ ColumnWidth column_width(const QString& caption, int32_t saved) {
         if (saved == unsaved_column_width) column.twips = 8895;
     } else if (text_equal(caption, log_schema::field_flag()) ||
                text_equal(caption, QStringLiteral("DelFlag"))) {
+        // Practically no width (0.01 twips), whatever was saved.
+        column.twips = 0;
         column.hidden = true;
     } else if (saved < min_column_width) {
         column.twips = min_column_width;

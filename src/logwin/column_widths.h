@@ -20,7 +20,7 @@ struct ColumnWidth {
 
 // apply_column_widths for the column with this caption and saved slot (twips). The
 // unsaved value 1500 stands for a width never chosen: ID then starts at 720 and 内容 at
-// 8895. Flg and DelFlag are hidden; other columns are at least 180 wide.
+// 8895. Flg and DelFlag are hidden, 0 wide; other columns are at least 180 wide.
 ColumnWidth column_width(const QString& caption, int32_t saved);
 
 // ColResize: the width a column dragged to this many twips keeps (rounded, at least 180).

@@ -182,17 +182,18 @@ void OptionsRecordTest::unreadable_file_leaves_record_alone() {
 }
 
 void OptionsRecordTest::overlong_text_is_cut_whole() {
-    // The byte count is 16 bits: a longer text is cut, never half a character, and the
-    // fields after it still line up.
+    // The byte count is 16 bits: a longer text is cut to at most 65535 bytes, never half a
+    // character, and the fields after it still line up.
     OptionRec rec;
     options_init(rec);
     rec.items[7].disp_name = QString(40000, QChar(u'あ'));   // 80000 bytes
     rec.colors[14].area_name = QString(30000, QChar(u'☃'));  // not in code page 932
     OptionRec read;
     QVERIFY(decode_option_rec(encode_option_rec(rec), read));
+    // Two bytes each in code page 932: 65535 / 2.
     QCOMPARE(read.items[7].disp_name, QString(32767, QChar(u'あ')));
-    QVERIFY(read.colors[14].area_name.size() < 30000);
-    QCOMPARE(read.colors[14].area_name, QString(read.colors[14].area_name.size(), QChar(u'☃')));
+    // Kept as UTF-8 behind its 3-byte mark, three bytes each: (65535 - 3) / 3.
+    QCOMPARE(read.colors[14].area_name, QString(21844, QChar(u'☃')));
     read.items[7].disp_name = rec.items[7].disp_name;
     read.colors[14].area_name = rec.colors[14].area_name;
     compare_records(read, rec);

@@ -22,6 +22,8 @@ using tobrin::test::write_file;
 namespace {
 
 constexpr ScreenSize screen{15360, 11520};  // 1024 x 768 pixels at 15 twips each
+// The support page until the user names another: the program's own address.
+const QString home_address = QStringLiteral("https://tobrin.example/");
 
 // The options file built from the table of defaults, independently of the program.
 QByteArray options_file_from_table() {
@@ -131,7 +133,7 @@ void SettingsTest::first_run_gives_the_defaults() {
     const QString app = folder.path() + QDir::separator();
     QCOMPARE(s.DataHld, app + "data" + QDir::separator());
     QCOMPARE(s.TensouHld, app + "loghld" + QDir::separator());
-    QCOMPARE(s.HomeADR, default_home_address);
+    QCOMPARE(s.HomeADR, home_address);
     QCOMPARE(s.top, 0);
     QCOMPARE(s.left, 0);
     QCOMPARE(s.width, 0);
@@ -155,7 +157,7 @@ void SettingsTest::first_run_gives_the_defaults() {
 
     QMap<QString, QString> expected = {{"DataHld", s.DataHld},
                                        {"TensouHld", s.TensouHld},
-                                       {"HomeADR", default_home_address},
+                                       {"HomeADR", home_address},
                                        {"left", "0"},
                                        {"top", "0"},
                                        {"width", "0"},
@@ -367,9 +369,7 @@ void SettingsTest::unusable_options_file() {
     QVERIFY(QDir(folder.path()).mkdir("tobrin2.ini"));
     QSettings store(store_path(folder), QSettings::IniFormat);
     Loaded run = load(store, folder.path());
-    OptionRec defaults;
-    options_init(defaults);
-    QVERIFY(run.option_rec == defaults);
+    QCOMPARE(encode_option_rec(run.option_rec), options_file_from_table());
 
     run.setting_rec.top = 555;
     QVERIFY(!settings_save(run.setting_rec, run.option_rec, store, folder.path()));

@@ -108,7 +108,9 @@ class LogCreationCommandsTest : public QObject {
         QCOMPARE(prompts_before_text, 1);
         QVERIFY(r.has_value());
         QCOMPARE(r->stored, 2);
-        QCOMPARE(c.prompts.prompts.first().text, tobrin::base_date_prompt());
+        QCOMPARE(c.prompts.prompts.first().text,
+                 QStringLiteral("基準日指定を指定しＬＯＧを作成します。\r\n例）９９／０１／０１"));
+        QCOMPARE(c.prompts.prompts.first().default_text, QStringLiteral("1999/06/01"));  // today
         QVERIFY(c.prompts.prompts.first().input);
         const auto rows = stored_rows(*c.db);
         QCOMPARE(rows[0].date, QVariant(at(1999, 1, 10, 23, 59)));
@@ -190,8 +192,10 @@ class LogCreationCommandsTest : public QObject {
         QCOMPARE(c.progress.caption, QStringLiteral("登録 : 1　重複 : 0"));
         const QStringList texts = c.prompts.texts();
         QCOMPARE(texts.size(), 3);  // no format, no line end, the failure's box
-        QCOMPARE(texts[0], make_log_text::no_format);
-        QCOMPARE(texts[1], make_log_text::no_line_end);
+        QCOMPARE(texts[0],
+                 QStringLiteral(
+                     "該当するフォーマットがありません。フォーマット作成で登録してください。"));
+        QCOMPARE(texts[1], QStringLiteral("データがありません。ログを作成できません。"));
         QVERIFY(texts[2].contains(QStringLiteral("ﾃﾞｰﾀ件数：　2")));
         QCOMPARE(stored_rows(*c.db)[2].body, QVariant(QStringLiteral("本文")));
     }

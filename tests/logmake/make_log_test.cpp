@@ -272,14 +272,23 @@ class MakeLogTest : public QObject {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("empty_first_delimiter");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no text") << false << "" << false << make_log_text::no_text;
-        QTest::newRow("empty text") << true << "" << false << make_log_text::no_line_end;
-        QTest::newRow("no line end") << true << QString(board_a + first).remove(QLatin1Char('\r'))
-                                     << false << make_log_text::no_line_end;
-        QTest::newRow("no format") << true << "UNKNOWN\r\n#1 a b\r\n"
-                                   << false << make_log_text::no_format;
+        const QString no_line_end = QStringLiteral("データがありません。ログを作成できません。");
+        QTest::newRow("no text") << false << "" << false
+                                 << QStringLiteral("データが不良です。ログを作成できません。");
+        QTest::newRow("empty text") << true << "" << false << no_line_end;
+        QTest::newRow("no line end")
+            << true << QString(board_a + first).remove(QLatin1Char('\r')) << false << no_line_end;
+        QTest::newRow("no format")
+            << true << "UNKNOWN\r\n#1 a b\r\n"
+            << false
+            << QStringLiteral(
+                   "該当するフォーマットがありません。フォーマット作成で登録してください。");
+        // A format whose 区切り1 is empty would never advance through the text: refused.
         QTest::newRow("empty 区切り1")
-            << true << capture({first}) << true << make_log_text::empty_first_delimiter;
+            << true << capture({first}) << true
+            << QStringLiteral(
+                   "フォーマットの区切り1が空のため、ログを切り分けられません。"
+                   "フォーマット作成で区切り1を設定してください。");
     }
     void start_checks() {
         QFETCH(bool, has_text);

@@ -6,6 +6,7 @@
 #include "logmake_fixture.h"
 #include "platform/engine_error.h"
 #include "platform/storage/transaction.h"
+#include "support/sql_fixture.h"
 #include "support/temp_database.h"
 
 using namespace tobrin;
@@ -14,7 +15,8 @@ using namespace tobrin::test;
 namespace {
 struct Table {
     TempFolder folder;
-    std::unique_ptr<Database> db = Database::open(folder.copy_template());
+    QString path = folder.copy_template();
+    std::unique_ptr<Database> db = Database::open(path);
 
     void add(qint64 board, const QDateTime& date, const QVariant& subject, const QVariant& poster) {
         const auto rs = db->open_recordset(QStringLiteral("ログ"), RecordsetType::Dynaset);
@@ -137,11 +139,10 @@ class RecordStoringTest : public QObject {
         Table t;
         RecordingProgress progress;
         const QString number = QStringLiteral("a") + QString(30, QChar(0x3042));  // 61 bytes
-        PieceTable table =
-            pieces({{QStringLiteral("番号"), number},
-                    {QStringLiteral("内容"), QStringLiteral("ab")},
-                    {QStringLiteral("投稿日"), QStringLiteral("1998/04/01 1:2:03")},
-                    {QStringLiteral("内容"), QStringLiteral("cd")}});
+        PieceTable table = pieces({{QStringLiteral("番号"), number},
+                                   {QStringLiteral("内容"), QStringLiteral("ab")},
+                                   {QStringLiteral("投稿日"), QStringLiteral("1998/04/01 1:2:03")},
+                                   {QStringLiteral("内容"), QStringLiteral("cd")}});
         MessageWriter writer(*t.db, table);
         QCOMPARE(writer.store_record(table, 7, progress), 1);
         // The next message's pieces alone make the next row.
@@ -161,22 +162,38 @@ class RecordStoringTest : public QObject {
     }
 
     // Date keys as the normalisation writes them are read without the general conversion:
-    // each is stored, and found by the duplicate test, exactly as a record set's update of the
-    // same text stores it; a text the conversion refuses fails with its number either way.
+    // each date is stored as its text says and found by the duplicate test, a text that is
+    // no date fails with 13 and stores nothing, and either way exactly as a record set's
+    // update of the same text does.
     void date_keys_as_the_conversion_reads_them_data() {
         QTest::addColumn<QString>("date");
-        QTest::newRow("one-digit hour and minute") << "1998/04/01 1:2:03";
-        QTest::newRow("the last second of a leap day") << "2020/02/29 23:59:59";
-        QTest::newRow("a leap day moved into a common year") << "2019/02/29 0:00:00";
-        QTest::newRow("hour 24") << "1998/04/01 24:00:00";
-        QTest::newRow("a year without its century") << "98/04/01 1:02:03";
-        QTest::newRow("a three-digit year") << "999/04/01 1:02:03";
-        QTest::newRow("a time left out") << "1998/04/01";
-        QTest::newRow("blanks after") << "1998/04/01 1:02:03 ";
-        QTest::newRow("five digits") << "1998/04/001 1:02:03";
+        QTest::addColumn<QString>("stored");  // in the storage form; "" when it is no date
+        QTest::newRow("one-digit hour and minute") << "1998/04/01 1:2:03"
+                                                   << "1998-04-01 01:02:03";
+        QTest::newRow("the last second of a leap day") << "2020/02/29 23:59:59"
+                                                       << "2020-02-29 23:59:59";
+        QTest::newRow("a leap day moved into a common year") << "2019/02/29 0:00:00"
+                                                             << "";
+        QTest::newRow("hour 24") << "1998/04/01 24:00:00"
+                                 << "";
+        QTest::newRow("minute 60") << "1998/04/01 1:60:00"
+                                   << "";
+        QTest::newRow("a year without its century") << "98/04/01 1:02:03"
+                                                    << "1998-04-01 01:02:03";
+        QTest::newRow("a three-digit year, taken as given") << "999/04/01 1:02:03"
+                                                            << "0999-04-01 01:02:03";
+        QTest::newRow("a time left out") << "1998/04/01"
+                                         << "1998-04-01 00:00:00";
+        QTest::newRow("blanks after") << "1998/04/01 1:02:03 "
+                                      << "1998-04-01 01:02:03";
+        QTest::newRow("a day of three digits") << "1998/04/001 1:02:03"
+                                               << "1998-04-01 01:02:03";
+        QTest::newRow("a year of five digits") << "19980/04/01 1:02:03"
+                                               << "";
     }
     void date_keys_as_the_conversion_reads_them() {
         QFETCH(QString, date);
+        QFETCH(QString, stored);
         Table t;
         t.add(9, at(2001, 1, 1), QVariant(), QVariant());
         std::optional<int> set_error;
@@ -198,10 +215,16 @@ class RecordStoringTest : public QObject {
             writer_error = e.number();
         }
         QCOMPARE(writer_error, set_error);
-        const auto rows = stored_rows(*t.db);
-        if (set_error) return;
-        QCOMPARE(rows.size(), size_t(2));
-        QCOMPARE(rows[1].date, rows[0].date);
+        const QString dates_sql = QStringLiteral(
+            "SELECT group_concat(\"投稿日\", '|') FROM "
+            "(SELECT \"投稿日\" FROM \"ログ\" ORDER BY \"ID\")");
+        if (stored.isEmpty()) {
+            QCOMPARE(writer_error, std::optional<int>(13));
+            QCOMPARE(query_text(t.path, dates_sql), QStringLiteral("2001-01-01 00:00:00"));
+            return;
+        }
+        QCOMPARE(writer_error, std::nullopt);
+        QCOMPARE(query_text(t.path, dates_sql), stored + QLatin1Char('|') + stored);
         Transaction transaction(*t.db, OnExit::Rollback);
         QCOMPARE(DuplicateTest(*t.db).is_new_record(DupKeys{date, {}, {}}, 1), 0);
         QCOMPARE(DuplicateTest(*t.db).is_new_record(DupKeys{date, {}, {}}, 2), 1);

@@ -69,15 +69,17 @@ class DataSheetRulesTest : public QObject {
         QTest::newRow("BBS first use") << "BBS" << 1500 << 1500 << false << false;
         QTest::newRow("投稿日 first use") << "投稿日" << 1500 << 1500 << false << false;
         QTest::newRow("内容 first use") << "内容" << 1500 << 8895 << false << false;
-        QTest::newRow("Flg first use") << "Flg" << 1500 << 1500 << false << true;
+        QTest::newRow("Flg first use") << "Flg" << 1500 << 0 << false << true;
         // Chosen widths are kept; only the other columns are held at 180.
         QTest::newRow("ID chosen") << "ID" << 1501 << 1501 << true << false;
         QTest::newRow("ID narrow") << "ID" << 100 << 100 << true << false;
         QTest::newRow("内容 chosen") << "内容" << 4000 << 4000 << false << false;
         QTest::newRow("題名 narrow") << "題名" << 100 << 180 << false << false;
         QTest::newRow("題名 never saved (0)") << "題名" << 0 << 180 << false << false;
-        QTest::newRow("Flg saved wide") << "Flg" << 3000 << 3000 << false << true;
-        QTest::newRow("DelFlag") << "DelFlag" << 1500 << 1500 << false << true;
+        // Flg and DelFlag take 0.01 twips, whatever was saved: nothing of them shows.
+        QTest::newRow("Flg saved wide") << "Flg" << 3000 << 0 << false << true;
+        QTest::newRow("DelFlag") << "DelFlag" << 1500 << 0 << false << true;
+        QTest::newRow("DelFlag saved narrow") << "delflag" << 100 << 0 << false << true;
         QTest::newRow("caption case ignored") << "id" << 1500 << 720 << true << false;
     }
     void column_widths() {
@@ -87,7 +89,7 @@ class DataSheetRulesTest : public QObject {
         QFETCH(bool, locked);
         QFETCH(bool, hidden);
         const ColumnWidth column = column_width(caption, saved);
-        if (!hidden) QCOMPARE(column.twips, width);
+        QCOMPARE(column.twips, width);
         QCOMPARE(column.locked, locked);
         QCOMPARE(column.hidden, hidden);
     }

@@ -149,6 +149,39 @@ class RecordTransferTest : public MaintFixture {
         QCOMPARE(stored_column(m_path, "ID").size(), 7);
     }
 
+    // A message the target refuses to store (here by a rule of the target's own) is counted
+    // under エラー and stays in the open database; the next message still moves.
+    void a_message_the_target_refuses_stays() {
+        exec_sql(m_target,
+                 "CREATE TRIGGER refuse BEFORE INSERT ON \"ログ\" WHEN NEW.\"題名\" = 'ghi' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        const MoveOutcome outcome = move({3, 1}, m_target);
+        QVERIFY(outcome.ran);
+        QCOMPARE(move_summary(outcome), "登録 : 1　重複 : 0　エラー : 1");
+        QVERIFY(m_prompts.texts().isEmpty());
+        QCOMPARE(stored_column(m_path, "ID"), (QStringList{"2", "3", "4", "5", "6", "7"}));
+        QCOMPARE(stored_column(m_path, "題名")[1], "ghi");
+        QCOMPARE(target_message("ghi"), QString());
+        QCOMPARE(target_message("abc"), "22|abc|ken|1999-05-12 10:00:00|one|f1");
+        QCOMPARE(ids_of(*outcome.displayed), (QList<qint64>{7, 6, 5, 4, 3, 2}));
+    }
+
+    // A displayed set without a field 投稿者 is no Tobrin data: told, and nothing moves.
+    void a_set_without_the_poster_field_is_refused() {
+        m_format_rs.reset();
+        close_rows();
+        const QByteArray rows =
+            QByteArray(source_rows) + "ALTER TABLE \"ログ\" RENAME COLUMN \"投稿者\" TO \"筆者\";";
+        open_rows(rows.constData());
+        m_format_rs = m_db->open_recordset("format");
+        const MoveOutcome outcome = move({1, 3}, m_target);
+        QVERIFY(!outcome.ran);
+        QCOMPARE(m_prompts.texts(),
+                 QStringList{"Ｔｏｂｒｉｎデータではありません。\r確認して下さい。"});
+        QCOMPARE(stored_column(m_path, "ID").size(), 7);
+        QCOMPARE(query_number(m_target, "SELECT count(*) FROM \"ログ\""), 3);
+    }
+
     // A target that is no log database is told and nothing moves.
     void target_not_a_log_database() {
         const QString text_file = m_folder.file("notes.mdb");

@@ -38,9 +38,13 @@ namespace {
 
 const QString changed_question = QStringLiteral("データーが変更されています。登録しますか？");
 
+// The file dialog's titles: the toolkit's own, as the program sets none.
+const QString open_title = QStringLiteral("Open");
+const QString save_title = QStringLiteral("Save As");
+
 // Chooses path in the file dialog CommonDialog1 as a user does: types it and accepts.
-void choose_file(const QString& path) {
-    answer_next_modal<QFileDialog>([path](QFileDialog* dialog) {
+ModalAnswer choose_file(const QString& title, const QString& path) {
+    return answer_next_modal<QFileDialog>(title, [path](QFileDialog* dialog) {
         QCOMPARE(dialog->objectName(), QStringLiteral("CommonDialog1"));
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
@@ -49,8 +53,8 @@ void choose_file(const QString& path) {
     });
 }
 
-void cancel_dialog() {
-    answer_next_modal<QDialog>([](QDialog* dialog) { dialog->reject(); });
+ModalAnswer cancel_dialog(const QString& title) {
+    return answer_next_modal<QDialog>(title, [](QDialog* dialog) { dialog->reject(); });
 }
 
 // Numbered lines of varied lengths, an empty one now and then, joined by CR LF: enough for
@@ -139,7 +143,7 @@ class EditorWindowTest : public QObject {
         write_file(file("in.txt"), bytes);
         prompts.box_answers.clear();
         prompts.box_answers.enqueue(box_answer::no);
-        choose_file(file("in.txt"));
+        const ModalAnswer chosen = choose_file(open_title, file("in.txt"));
         trigger(editor, "menu_open");
         QCOMPARE(prompts.texts(), QStringList{changed_question});
         QCOMPARE(editor->text(), text);
@@ -157,19 +161,53 @@ class EditorWindowTest : public QObject {
         QTest::keyClicks(pane, "line 2");
         QCOMPARE(editor->changed_flag(), -1);
 
-        cancel_dialog();
-        trigger(editor, "menu_save");
+        {
+            ModalAnswer cancelled = cancel_dialog(save_title);
+            trigger(editor, "menu_save");
+            QVERIFY2(cancelled.wait(), qPrintable(cancelled.failure()));
+        }
         QCOMPARE(editor->changed_flag(), -1);
 
         write_file(file("out.txt"), "old content");
-        choose_file(file("out.txt"));
+        ModalAnswer chosen = choose_file(save_title, file("out.txt"));
         // The file dialog asks before an existing file is replaced: Yes.
-        answer_next_modal<QMessageBox>(
-            [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+        ModalAnswer replace = answer_next_modal<QMessageBox>(
+            save_title, [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
         trigger(editor, "menu_save");
+        QVERIFY2(chosen.wait(), qPrintable(chosen.failure()));
+        QVERIFY2(replace.wait(), qPrintable(replace.failure()));
         QCOMPARE(file_bytes(file("out.txt")), to_cp932(QStringLiteral("一覧\r\nline 2")));
         QCOMPARE(editor->changed_flag(), 0);
         QVERIFY(prompts.texts().isEmpty());
+    }
+
+    // A save that cannot be written (no file can be made in /proc, whoever runs the test):
+    // the message names the file and the system's reason, nothing is written, and the text
+    // still counts as changed, so that closing asks again.
+    void failed_save_keeps_the_change() {
+        EditorWindow* editor = show_text(QStringLiteral("一覧"));
+        QPlainTextEdit* pane = editor->rich_text_box1();
+        pane->moveCursor(QTextCursor::End);
+        QTest::keyClicks(pane, "x");
+        QCOMPARE(editor->changed_flag(), -1);
+        const QString path = QStringLiteral("/proc/tobrin-save.txt");
+        {
+            const ModalAnswer chosen = choose_file(save_title, path);
+            trigger(editor, "menu_save");
+        }
+        QCOMPARE(prompts.texts().size(), 1);
+        const QString told = prompts.texts()[0];
+        const QString head = QStringLiteral("ファイル %1 に保存できません。\r").arg(path);
+        QVERIFY2(told.startsWith(head) && told.size() > head.size(), qPrintable(told));
+        QCOMPARE(prompts.prompts[0].style, int(box_style::exclamation));
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(editor->text(), QStringLiteral("一覧x"));
+        QCOMPARE(editor->changed_flag(), -1);
+
+        prompts.box_answers.enqueue(box_answer::no);
+        trigger(editor, "menu_end");
+        QCOMPARE(prompts.texts().last(), changed_question);
+        QTRY_VERIFY(!open_editor());
     }
 
     void utf8_question_data() {
@@ -186,7 +224,7 @@ class EditorWindowTest : public QObject {
         prompts.box_answers.clear();
         prompts.box_answers.enqueue(answer);
         const QString path = file(QStringLiteral("hangul %1.txt").arg(answer));
-        choose_file(path);
+        const ModalAnswer chosen = choose_file(save_title, path);
         trigger(editor, "menu_save");
         QCOMPARE(prompts.texts(), QStringList{utf8_save_question(path)});
         if (answer == box_answer::yes) {
@@ -201,7 +239,7 @@ class EditorWindowTest : public QObject {
     void unreadable_file_keeps_text() {
         EditorWindow* editor = show_text(QStringLiteral("kept text"));
         const QString path = QStringLiteral("/proc/self/mem");
-        choose_file(path);
+        const ModalAnswer chosen = choose_file(open_title, path);
         trigger(editor, "menu_open");
         QCOMPARE(prompts.texts().size(), 1);
         QVERIFY2(prompts.texts()[0].startsWith(open_failure_message(path, QString())),
@@ -236,7 +274,7 @@ class EditorWindowTest : public QObject {
         editor->set_text(QStringLiteral("b"));
         prompts.box_answers.clear();
         prompts.box_answers.enqueue(box_answer::yes);
-        cancel_dialog();
+        const ModalAnswer cancelled = cancel_dialog(save_title);
         QVERIFY(!editor->close());
         QVERIFY(open_editor());
         QCOMPARE(editor->changed_flag(), -1);
@@ -281,11 +319,12 @@ class EditorWindowTest : public QObject {
     void prints_to_pdf() {
         EditorWindow* editor = show_text(QStringLiteral("検索結果一覧\r\nsecond line"));
         const QString pdf = file("printed.pdf");
-        answer_next_modal<QPrintDialog>([pdf](QPrintDialog* dialog) {
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(pdf);
-            dialog->done(QDialog::Accepted);  // keeps the printer as set here
-        });
+        const ModalAnswer printed =
+            answer_next_modal<QPrintDialog>(QStringLiteral("Print"), [pdf](QPrintDialog* dialog) {
+                dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+                dialog->printer()->setOutputFileName(pdf);
+                dialog->done(QDialog::Accepted);  // keeps the printer as set here
+            });
         trigger(editor, "menu_print");
         QVERIFY(QFile::exists(pdf));
         QVERIFY2(pdf_text(pdf).startsWith(QStringLiteral("検索結果一覧second")),
@@ -319,14 +358,16 @@ class EditorWindowTest : public QObject {
         QFETCH(bool, grouped);
         EditorWindow* editor = show_text(QString());
         write_file(file("in.txt"), bytes);
-        choose_file(file("in.txt"));
-        trigger(editor, "menu_open");
+        {
+            const ModalAnswer chosen = choose_file(open_title, file("in.txt"));
+            trigger(editor, "menu_open");
+        }
         QCOMPARE(editor->changed_flag(), 0);
         QCOMPARE(editor->rich_text_box1()->grouped(), grouped);
         if (grouped) QVERIFY(editor->rich_text_box1()->document()->blockCount() < 1000);
         if (utf8) prompts.box_answers.enqueue(box_answer::yes);
         const QString out = file(QStringLiteral("out %1.txt").arg(QTest::currentDataTag()));
-        choose_file(out);
+        const ModalAnswer chosen = choose_file(save_title, out);
         trigger(editor, "menu_save");
         QCOMPARE(prompts.texts().size(), utf8 ? 1 : 0);
         QCOMPARE(file_bytes(out), bytes);

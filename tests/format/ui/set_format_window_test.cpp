@@ -4,6 +4,7 @@
 // goes while the editor is open.
 #include "format/ui/set_format_window.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
@@ -18,7 +19,6 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QtTest>
-#include <ctime>
 
 #include "app/ui/main_window.h"
 #include "format/ui/format_status_line.h"
@@ -69,8 +69,6 @@ QString plain_database(WindowFixture& f, const QString& name) {
 QString selected(const QTextEdit* pane) {
     return pane->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n');
 }
-
-double cpu_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // The editor and its controls by their design names.
 struct Editor {
@@ -249,12 +247,11 @@ class SetFormatWindowTest : public QObject {
                 QCOMPARE(e.back(e.text1(box)), box == walk[i].box ? yellow : normal);
         }
 
-        // The walk waits on events only: no processor time is spent while it waits.
-        const double cpu = cpu_seconds();
-        QElapsedTimer wall;
-        wall.start();
-        QTest::qWait(500);
-        QVERIFY2(cpu_seconds() - cpu < 0.25 * (wall.elapsed() / 1000.0), "the wait spins");
+        // The walk waits on events only: the press returned to the event loop, which soon has
+        // nothing left to run (a walk that polled its state would keep it busy), and the walk
+        // still waits.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents), 30000);
         QCOMPARE(e.window->walk_state, 1);
 
         e.text1(1)->setText(QStringLiteral("http://beta.example/"));

@@ -191,13 +191,11 @@ void DataSheetTest::a_resized_column_is_kept_and_restored() {
     open(5);
     show_sheet();
     SettingRec& settings = m_fixture->state.setting_rec;
-    const double dpi = twips_dpi(grid());
     QHeaderView* header = grid()->horizontalHeader();
 
     // The user drags 題名 wider and 番号 narrower than 180 twips, which springs back.
     header->resizeSection(subject_column, px(2400));
-    QCOMPARE(settings.DBGlidwidth[subject_column],
-             resized_column_width(pixels_to_twips(px(2400), dpi)));
+    QCOMPARE(settings.DBGlidwidth[subject_column], 2400);
     header->resizeSection(3, 2);
     QCOMPARE(settings.DBGlidwidth[3], 180);
     QCOMPARE(grid()->columnWidth(3), px(180));

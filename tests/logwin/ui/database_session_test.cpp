@@ -207,10 +207,11 @@ void DatabaseSessionTest::missing_folders_and_template_leave_the_window_without_
     QVERIFY(QFile::remove(m_home->filePath("Log.org")));
     // The options dialog opens after the folder message; its close box stores nothing.
     int options_opened = 0;
-    answer_next_modal<OptionsetDialog>([&](OptionsetDialog* dialog) {
-        ++options_opened;
-        dialog->close();
-    });
+    const ModalAnswer closed = answer_next_modal<OptionsetDialog>(QStringLiteral("オプション"),
+                                                                  [&](OptionsetDialog* dialog) {
+                                                                      ++options_opened;
+                                                                      dialog->close();
+                                                                  });
     start([&] { m_state.setting_rec.TensouHld = m_home->filePath("no/such/loghld/"); });
     QCOMPARE(options_opened, 1);
     QCOMPARE(m_state.setting_rec.TensouHld, m_home->filePath("no/such/loghld/"));

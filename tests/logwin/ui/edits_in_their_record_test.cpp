@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
+#include <optional>
 
 #include "logwin/log_rows_fixture.h"
 #include "logwin/ui/log_toolbar.h"
@@ -207,7 +208,8 @@ class EditsInTheirRecordTest : public QObject {
         for (int i = 0; i < 3; ++i) QTest::mouseClick(arrow("previous"), Qt::LeftButton);
         QCOMPARE(header_box(0)->text(), QStringLiteral("2"));
         type_into_header(3, QStringLiteral("pending"));
-        if (item == "menu_pop_mov") choose_file_when_asked(QStringLiteral("target.mdb"));
+        std::optional<ModalAnswer> chosen;
+        if (item == "menu_pop_mov") chosen.emplace(choose_file_when_asked("target.mdb"));
         sheet_command(item.toUtf8().constData());
         if (item == "menu_pop_mov") QTRY_COMPARE(m_prompts.texts().size(), 1);
 
@@ -260,7 +262,7 @@ class EditsInTheirRecordTest : public QObject {
             QTest::keyClick(words, Qt::Key_Return);
             shown_during = control<DataControl>("Data1")->recordset()->record_count();
         };
-        choose_file_when_asked(QStringLiteral("target.mdb"));
+        const ModalAnswer chosen = choose_file_when_asked("target.mdb");
         sheet_command("menu_pop_mov");
         QTRY_COMPARE(m_prompts.texts().size(), 2);
         QVERIFY(!clear_enabled);

@@ -133,76 +133,81 @@ void LogMenusTest::menus_in_order() {
     QCOMPARE(entries_of(found), entries);
 }
 
+// The menu bar's items as the design's table gives them: the menu holding each, caption,
+// shortcut and state at load ("hidden", "checked", "unchecked" for a toggle shown off).
 void LogMenusTest::menu_items_data() {
+    QTest::addColumn<MenuKey>("menu");
     QTest::addColumn<Command>("command");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("shortcut");
-    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QString>("state");
 
-    const struct {
-        Command command;
-        const char* caption;
-        const char* shortcut;
-        bool checked;
-    } rows[] = {
-        {Command::menu_renzoku, "連続処理", "Ctrl+R", false},
-        {Command::menu_new, "新規データ(&N)", "Ctrl+N", false},
-        {Command::menu_open, "データを開く(&O)", "Ctrl+O", false},
-        {Command::menu_end, "終了(&X)", "", false},
-        {Command::menu_copy, "コピー", "", false},
-        {Command::menu_past, "貼り付け", "", false},
-        {Command::menu_date, "日付変更(&D)", "", false},
-        {Command::menu_mojisu, "文字数変更", "Ctrl+M", false},
-        {Command::menu_mojisu_sput, "文字数変更（空白ｶｯﾄ）", "", false},
-        {Command::menu_mojisu_all, "文字数変更(全ﾃﾞｰﾀ)", "", false},
-        {Command::menu_mojisu_all2, "文字数変更(全ﾃﾞｰﾀ 空白ｶｯﾄ)", "", false},
-        {Command::menu_log, "ＬＯＧ作成(&L)", "", false},
-        {Command::menu_log2, "ＬＯＧ作成(基準日指定)", "", false},
-        {Command::menu_format, "フォーマット作成(&M)", "", false},
-        {Command::menu_new_rec, "新規データ(N)", "", false},
-        {Command::menu_del_all, "全削除", "", false},
-        {Command::menu_del_rec, "削除(&D)", "", false},
-        {Command::menu_kenskau, "検索(&F)", "Ctrl+F", false},
-        {Command::menu_dsp, "一覧表示(&V)", "", false},
-        {Command::menu_serch_cls, "検索条件クリアー(&C)", "", false},
-        {Command::menu_list, "データシート(&D)", "Ctrl+L", false},
-        {Command::menu_folder, "フォルダ一覧(&K)", "Ctrl+K", true},
-        {Command::menu_font, "フォント(&N)", "", false},
-        {Command::menu_large, "大(&L)", "", false},
-        {Command::menu_mid, "中(&M)", "", false},
-        {Command::menu_small, "少(&S)", "", false},
-        {Command::menu_sort_ase, "昇順で並べ替え(&A)", "", false},
-        {Command::menu_sort_des, "降順で並べ替え(&C)", "", false},
-        {Command::menu_full, "全画面表示(&F)", "F11", false},
-        {Command::menu_datCOMP, "データの圧縮(&C)", "", false},
-        {Command::menu_datRECOV, "データの修復(&R)", "", false},
-        {Command::menu_dbl_chk, "キーダブルチェック", "", false},
-        {Command::menu_option, "オプション(&O)", "", false},
-        {Command::menu_readme, "ReadMe.txt", "", false},
-        {Command::menu_ver, "バージョン情報(&A)", "", false},
-        {Command::menu_saport, "サポートページ", "", false},
-        {Command::menu_pop_mov, "移動", "", false},
-        {Command::menu_pop_cpy, "コピー", "", false},
-        {Command::menu_pop_del, "削除", "", false},
-        {Command::menu_pop2_del, "削除", "", false},
-        {Command::menu_pop3_new, "新規データ", "", false},
+    const auto row = [](MenuKey menu, Command command, const char* caption, const char* shortcut,
+                        const char* state) {
+        QTest::newRow(command_name(command))
+            << menu << command << QString::fromUtf8(caption) << QString::fromUtf8(shortcut)
+            << QString::fromUtf8(state);
     };
-    for (const auto& row : rows) {
-        QTest::newRow(command_name(row.command)) << row.command << QString::fromUtf8(row.caption)
-                                                 << QString::fromUtf8(row.shortcut) << row.checked;
-    }
+    using C = Command;
+    using M = MenuKey;
+    row(M::menu_file, C::menu_renzoku, "連続処理", "Ctrl+R", "hidden");
+    row(M::menu_file, C::menu_new, "新規データ(&N)", "Ctrl+N", "");
+    row(M::menu_file, C::menu_open, "データを開く(&O)", "Ctrl+O", "");
+    row(M::menu_file, C::menu_end, "終了(&X)", "", "");
+    row(M::menu_edit, C::menu_copy, "コピー", "", "hidden");
+    row(M::menu_edit, C::menu_past, "貼り付け", "", "hidden");
+    row(M::menu_edit, C::menu_date, "日付変更(&D)", "", "");
+    row(M::menu_mojisu_M, C::menu_mojisu, "文字数変更", "Ctrl+M", "");
+    row(M::menu_mojisu_M, C::menu_mojisu_sput, "文字数変更（空白ｶｯﾄ）", "", "");
+    row(M::menu_mojisu_M, C::menu_mojisu_all, "文字数変更(全ﾃﾞｰﾀ)", "", "");
+    row(M::menu_mojisu_M, C::menu_mojisu_all2, "文字数変更(全ﾃﾞｰﾀ 空白ｶｯﾄ)", "", "");
+    row(M::menu_edit, C::menu_log, "ＬＯＧ作成(&L)", "", "");
+    row(M::menu_edit, C::menu_log2, "ＬＯＧ作成(基準日指定)", "", "");
+    row(M::menu_edit, C::menu_format, "フォーマット作成(&M)", "", "");
+    row(M::menu_edit, C::menu_new_rec, "新規データ(N)", "", "");
+    row(M::menu_edit, C::menu_del_all, "全削除", "", "");
+    row(M::menu_edit, C::menu_del_rec, "削除(&D)", "", "");
+    row(M::menu_edit, C::menu_kenskau, "検索(&F)", "Ctrl+F", "");
+    row(M::menu_edit, C::menu_dsp, "一覧表示(&V)", "", "");
+    row(M::menu_edit, C::menu_serch_cls, "検索条件クリアー(&C)", "", "");
+    row(M::menu_hyouji, C::menu_list, "データシート(&D)", "Ctrl+L", "unchecked");
+    row(M::menu_hyouji, C::menu_folder, "フォルダ一覧(&K)", "Ctrl+K", "checked");
+    row(M::menu_hyouji, C::menu_font, "フォント(&N)", "", "");
+    row(M::menu_hyouji, C::menu_large, "大(&L)", "", "");
+    row(M::menu_hyouji, C::menu_mid, "中(&M)", "", "");
+    row(M::menu_hyouji, C::menu_small, "少(&S)", "", "");
+    row(M::menu_hyouji, C::menu_sort_ase, "昇順で並べ替え(&A)", "", "");
+    row(M::menu_hyouji, C::menu_sort_des, "降順で並べ替え(&C)", "", "");
+    row(M::menu_hyouji, C::menu_full, "全画面表示(&F)", "F11", "");
+    row(M::menu_UTY, C::menu_datCOMP, "データの圧縮(&C)", "", "");
+    row(M::menu_UTY, C::menu_datRECOV, "データの修復(&R)", "", "");
+    row(M::menu_UTY, C::menu_dbl_chk, "キーダブルチェック", "", "");
+    row(M::menu_etc, C::menu_option, "オプション(&O)", "", "");
+    row(M::menu_etc, C::menu_readme, "ReadMe.txt", "", "");
+    row(M::menu_etc, C::menu_ver, "バージョン情報(&A)", "", "");
+    row(M::menu_etc, C::menu_saport, "サポートページ", "", "");
+    // The three hidden menus that serve as pop-up menus.
+    row(M::menu_pop, C::menu_pop_mov, "移動", "", "");
+    row(M::menu_pop, C::menu_pop_cpy, "コピー", "", "");
+    row(M::menu_pop, C::menu_pop_del, "削除", "", "");
+    row(M::menu_pop2, C::menu_pop2_del, "削除", "", "");
+    row(M::menu_pop3, C::menu_pop3_new, "新規データ", "", "");
 }
 
 void LogMenusTest::menu_items() {
+    QFETCH(MenuKey, menu);
     QFETCH(Command, command);
     QFETCH(QString, caption);
     QFETCH(QString, shortcut);
-    QFETCH(bool, checked);
-    const QAction* action = m_menus->action(command);
+    QFETCH(QString, state);
+    QAction* action = m_menus->action(command);
     QVERIFY(action);
+    QVERIFY(m_menus->menu(menu)->actions().contains(action));
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut(), QKeySequence(shortcut));
-    QCOMPARE(action->isChecked(), checked);
+    QCOMPARE(action->isVisible(), state != QLatin1String("hidden"));
+    QCOMPARE(action->isChecked(), state == QLatin1String("checked"));
+    if (state.endsWith(QLatin1String("checked"))) QVERIFY(action->isCheckable());
 }
 
 void LogMenusTest::every_command_key_has_its_item() {

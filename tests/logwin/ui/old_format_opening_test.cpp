@@ -1,6 +1,7 @@
 // Opening a database of the old Jet format from the Log window: the question, the
 // conversion beside the old file (kept as name + ".jet.bak") and the new file opened; a No,
 // a failed conversion and an older backup leave every file as it was.
+#include <QDir>
 #include <QtTest>
 
 #include "jet/memory_jet_reader.h"
@@ -17,6 +18,8 @@ using namespace tobrin::test;
 namespace {
 
 const QString jet_fixture = QStringLiteral(TOBRIN_FIXTURES_DIR "/jet/testV1997.mdb");
+const QString conversion_question =
+    QStringLiteral("旧形式のデータベースです。新しい形式に変換して開きますか？");
 
 // An old log database of two messages and one board, as a reader would give it.
 std::unique_ptr<JetReader> old_log_database() {
@@ -60,7 +63,7 @@ class OldFormatOpeningTest : public QObject {
         QString chosen = m_old;
         m_window->log().switch_database(chosen);
 
-        QCOMPARE(m_window->prompts.texts(), QStringList{old_format_question()});
+        QCOMPARE(m_window->prompts.texts(), QStringList{conversion_question});
         QCOMPARE(read_from, QStringList{m_old + ".jet.bak"});
         QCOMPARE(file_bytes(m_old + ".jet.bak"), file_bytes(jet_fixture));
         QCOMPARE(region<DataControl>(m_window->log()).database_name(), m_old);
@@ -78,7 +81,7 @@ class OldFormatOpeningTest : public QObject {
         QString chosen = m_old;
         m_window->log().switch_database(chosen);
 
-        QCOMPARE(m_window->prompts.texts(), QStringList{old_format_question()});
+        QCOMPARE(m_window->prompts.texts(), QStringList{conversion_question});
         QCOMPARE(file_bytes(m_old), file_bytes(jet_fixture));
         QVERIFY(!QFile::exists(m_old + ".jet.bak"));
         QCOMPARE(region<DataControl>(m_window->log()).database_name(),
@@ -102,19 +105,40 @@ class OldFormatOpeningTest : public QObject {
                  m_window->data_file("log.mdb"));
     }
 
+    // An older backup is asked about, with No as the default: Yes replaces it with the old
+    // file and converts; No leaves both files and the open database as they were.
+    void an_older_backup_is_replaced_only_on_the_users_word_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes") << int(box_answer::yes);
+        QTest::newRow("No") << int(box_answer::no);
+    }
     void an_older_backup_is_replaced_only_on_the_users_word() {
+        QFETCH(int, answer);
         write_file(m_old + ".jet.bak", "an older backup");
         m_window->log().set_jet_opener([](const QString&) { return old_log_database(); });
         m_window->prompts.box_answers.enqueue(box_answer::yes);
-        m_window->prompts.box_answers.enqueue(box_answer::no);
+        m_window->prompts.box_answers.enqueue(answer);
         QString chosen = m_old;
         m_window->log().switch_database(chosen);
 
-        QCOMPARE(m_window->prompts.texts().size(), 2);
-        QVERIFY(m_window->prompts.texts()[1].endsWith("がすでにあります。上書きしますか？"));
+        QCOMPARE(m_window->prompts.texts(),
+                 (QStringList{conversion_question,
+                              QDir::toNativeSeparators(m_old + ".jet.bak") +
+                                  QStringLiteral("\rがすでにあります。上書きしますか？")}));
         QCOMPARE(m_window->prompts.prompts[1].style, box_style::yes_no + box_style::default_second);
-        QCOMPARE(file_bytes(m_old + ".jet.bak"), QByteArray("an older backup"));
-        QCOMPARE(file_bytes(m_old), file_bytes(jet_fixture));
+        if (answer == box_answer::yes) {
+            QCOMPARE(file_bytes(m_old + ".jet.bak"), file_bytes(jet_fixture));
+            QCOMPARE(region<DataControl>(m_window->log()).database_name(), m_old);
+            QCOMPARE(query_text(m_old,
+                                "SELECT group_concat(\"題名\") FROM "
+                                "(SELECT \"題名\" FROM \"ログ\" ORDER BY \"ID\")"),
+                     QStringLiteral("最初,二番目"));
+        } else {
+            QCOMPARE(file_bytes(m_old + ".jet.bak"), QByteArray("an older backup"));
+            QCOMPARE(file_bytes(m_old), file_bytes(jet_fixture));
+            QCOMPARE(region<DataControl>(m_window->log()).database_name(),
+                     m_window->data_file("log.mdb"));
+        }
     }
 
   private:

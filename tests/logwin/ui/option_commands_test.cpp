@@ -36,6 +36,8 @@ using namespace tobrin::test;
 
 namespace {
 
+const QString options_title = QStringLiteral("オプション");
+
 template <typename T>
 T* control(QWidget* dialog, const QString& name) {
     T* widget = dialog->findChild<T*>(name);
@@ -122,12 +124,13 @@ void OptionCommandsTest::the_menu_item_and_the_toolbar_button_open_the_dialog() 
         int opened = 0;
         bool modal = false;
         QPoint centre;
-        answer_next_modal<OptionsetDialog>([&](OptionsetDialog* dialog) {
-            ++opened;
-            modal = dialog->isModal();
-            centre = dialog->frameGeometry().center();
-            click(dialog, "Command2(1)");
-        });
+        const ModalAnswer cancelled =
+            answer_next_modal<OptionsetDialog>(options_title, [&](OptionsetDialog* dialog) {
+                ++opened;
+                modal = dialog->isModal();
+                centre = dialog->frameGeometry().center();
+                click(dialog, "Command2(1)");
+            });
         opener->trigger();
         QCOMPARE(opened, 1);
         QVERIFY(modal);
@@ -142,14 +145,18 @@ void OptionCommandsTest::the_menu_item_and_the_toolbar_button_open_the_dialog() 
 void OptionCommandsTest::an_accepted_colour_reaches_the_record_view() {
     start();
     const QColor chosen(12, 34, 56);
-    answer_next_modal<OptionsetDialog>([&](OptionsetDialog* dialog) {
-        answer_next_modal<QColorDialog>([&](QColorDialog* colours) {
-            colours->setCurrentColor(chosen);
-            colours->accept();
+    const ModalAnswer accepted =
+        answer_next_modal<OptionsetDialog>(options_title, [&](OptionsetDialog* dialog) {
+            {
+                const ModalAnswer picked = answer_next_modal<QColorDialog>(
+                    QStringLiteral("Select Color"), [&](QColorDialog* colours) {
+                        colours->setCurrentColor(chosen);
+                        colours->accept();
+                    });
+                click(dialog, "Command4(1)");
+            }
+            click(dialog, "Command2(0)");
         });
-        click(dialog, "Command4(1)");
-        click(dialog, "Command2(0)");
-    });
     region<LogMenus>(*m_log).action(Command::menu_option)->trigger();
     QCOMPARE(m_state.option_rec.colors[1].color, bgr_from_color(chosen));
     const QTextEdit* body = region<RecordView>(*m_log).rich_text_box1();
@@ -162,12 +169,14 @@ void OptionCommandsTest::accepted_options_are_in_the_options_file_at_once() {
     start();
     const QString options_file = home_file("tobrin2.ini");
     QVERIFY(!QFile::exists(options_file));
-    answer_next_modal<OptionsetDialog>([&](OptionsetDialog* dialog) {
-        control<QLineEdit>(dialog, "Text2(1)")->setText(QStringLiteral("件名："));
-        control<QLineEdit>(dialog, "Text4(1)")->setText(QStringLiteral("45"));
-        control<QLineEdit>(dialog, "Text1(9)")->setText(QStringLiteral("http://other.example/"));
-        click(dialog, "Command2(0)");
-    });
+    const ModalAnswer accepted =
+        answer_next_modal<OptionsetDialog>(options_title, [&](OptionsetDialog* dialog) {
+            control<QLineEdit>(dialog, "Text2(1)")->setText(QStringLiteral("件名："));
+            control<QLineEdit>(dialog, "Text4(1)")->setText(QStringLiteral("45"));
+            control<QLineEdit>(dialog, "Text1(9)")
+                ->setText(QStringLiteral("http://other.example/"));
+            click(dialog, "Command2(0)");
+        });
     region<LogMenus>(*m_log).action(Command::menu_option)->trigger();
 
     const QByteArray bytes = file_bytes(options_file);
@@ -197,12 +206,13 @@ void OptionCommandsTest::first_start_with_an_unusable_folder_asks() {
     SettingRec before;
     int opened = 0;
     QString shown;
-    answer_next_modal<OptionsetDialog>([&](OptionsetDialog* dialog) {
-        ++opened;
-        shown = control<QLineEdit>(dialog, "Text1(0)")->text();
-        control<QLineEdit>(dialog, "Text1(0)")->setText(usable);
-        click(dialog, "Command2(1)");
-    });
+    const ModalAnswer cancelled =
+        answer_next_modal<OptionsetDialog>(options_title, [&](OptionsetDialog* dialog) {
+            ++opened;
+            shown = control<QLineEdit>(dialog, "Text1(0)")->text();
+            control<QLineEdit>(dialog, "Text1(0)")->setText(usable);
+            click(dialog, "Command2(1)");
+        });
     start([&] {
         m_state.setting_rec.DataHld = unusable;
         before = m_state.setting_rec;

@@ -38,6 +38,7 @@ using namespace tobrin::test;
 namespace {
 
 constexpr int subject_column = 2;
+const QString chooser_title = QStringLiteral("ファイル選択");
 
 QString ids(const QString& path) {
     return query_text(path, "SELECT group_concat(ID) FROM (SELECT ID FROM ログ ORDER BY ID)");
@@ -278,7 +279,7 @@ class MaintCommandsTest : public QObject {
         open(6);
         show_sheet();
         select_rows({0, 1, 2});
-        choose_file_when_asked("target.mdb");
+        const ModalAnswer chosen = choose_file_when_asked("target.mdb");
         sheet_command(Command::menu_pop_mov);
         QTRY_COMPARE(prompts().texts().size(), 2);
         QCOMPARE(prompts().texts(), (QStringList{"データが登録されています｡移動できません｡",
@@ -308,28 +309,31 @@ class MaintCommandsTest : public QObject {
         open(4);
         show_sheet();
         select_rows({0});
-        answer_next_modal<SelectFile>([](SelectFile* chooser) {
+        ModalAnswer first = answer_next_modal<SelectFile>(chooser_title, [](SelectFile* chooser) {
             chooser->file1()->setCurrentItem(
                 chooser->file1()->findItems("target.mdb", Qt::MatchExactly).value(0));
             chooser->findChild<QAction*>("menu_close")->trigger();
         });
         sheet_command(Command::menu_pop_mov);
-        QTRY_COMPARE(ids(m_path), "2,3,4");
+        QVERIFY2(first.wait(), qPrintable(first.failure()));
+        QCOMPARE(ids(m_path), "2,3,4");
         const QString earlier = log().findChild<TransferCommands*>()->selected_file();
         QVERIFY(earlier.endsWith("target.mdb"));
 
         select_rows({0});
-        answer_next_modal<SelectFile>([how](SelectFile* chooser) {
-            if (how == "close box")
-                chooser->close();
-            else if (how == "menu_close")
-                chooser->findChild<QAction*>("menu_close")->trigger();
-            else
-                chooser->findChild<QAction*>("redo")->trigger();
-        });
+        const ModalAnswer second =
+            answer_next_modal<SelectFile>(chooser_title, [how](SelectFile* chooser) {
+                if (how == "close box")
+                    chooser->close();
+                else if (how == "menu_close")
+                    chooser->findChild<QAction*>("menu_close")->trigger();
+                else
+                    chooser->findChild<QAction*>("redo")->trigger();
+            });
         prompts().prompts.clear();
         sheet_command(Command::menu_pop_mov);
-        QTest::qWait(50);
+        // The chooser has closed and the command has ended: nothing was moved.
+        QVERIFY2(second.wait(), qPrintable(second.failure()));
         QCOMPARE(ids(m_path), "2,3,4");
         QCOMPARE(query_number(target, "SELECT count(*) FROM ログ"), 1);
         QVERIFY(prompts().prompts.isEmpty());

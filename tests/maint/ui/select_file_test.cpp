@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QStorageInfo>
 #include <QtTest>
 
 #include "platform/ui/folder_lists.h"
@@ -45,7 +46,10 @@ class SelectFileTest : public QObject {
         SelectFile chooser(folder.path() + QDir::separator(), selected, prompts);
         QCOMPARE(chooser.windowTitle(), "ファイル選択");
         QCOMPARE(chooser.dir1()->path(), QDir::toNativeSeparators(folder.path()));
-        QCOMPARE(chooser.drive1()->drive(), QDir::toNativeSeparators(QDir::rootPath()));
+        // The drive is the root of the file system holding the folder: "/" unless the folder
+        // lies on a file system mounted on its own, such as a temporary folder in memory.
+        QCOMPARE(chooser.drive1()->drive(),
+                 QDir::toNativeSeparators(QStorageInfo(folder.path()).rootPath()));
         QStringList files;
         for (int i = 0; i < chooser.file1()->count(); ++i)
             files << chooser.file1()->item(i)->text();

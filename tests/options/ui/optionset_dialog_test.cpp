@@ -48,7 +48,38 @@ void change_everything(OptionRec& options) {
     options.nums[1] = 40;
 }
 
+// The defaults each "初期値" button puts in, as the table of defaults gives them.
+void items_from_the_table(OptionRec& options) {
+    const struct {
+        const char* field_name;
+        const char* disp_name;
+        int16_t show_name, show_item, disp_order;
+    } items[] = {{"ID", "Ｉ　Ｄ：", 0, 0, 1},      {"題名", "題　名：", 1, 1, 2},
+                 {"番号", "番　号：", 1, 1, 3},    {"投稿者", "投稿者：", 1, 1, 4},
+                 {"フロム", "フロム：", 1, 1, 5},  {"投稿日", "投稿日：", 1, 1, 6},
+                 {"内容", "内　容：\r\n", 1, 1, 7}};
+    for (int i = 0; i < 7; ++i)
+        options.items[i] = {QString::fromUtf8(items[i].field_name),
+                            QString::fromUtf8(items[i].disp_name), items[i].show_name,
+                            items[i].show_item, items[i].disp_order};
+    options.items[7].disp_name = QString(65, QLatin1Char('-'));
+}
+void colours_from_the_table(OptionRec& options) {
+    const char* const names[6] = {"検索部分", "データ部分", "検索結果", "", "", ""};
+    const int32_t colours[10] = {0x00E0E0E0, 0x00C0FFFF, 0x00C0FFC0, 0x00C0C0C0, 0x00C0C0C0,
+                                 0,          0,          0,          0x00C0C0C0, 0x00C0C0C0};
+    for (int i = 0; i < 6; ++i) options.colors[i].area_name = QString::fromUtf8(names[i]);
+    for (int i = 0; i < 10; ++i) options.colors[i].color = colours[i];
+}
+void numbers_from_the_table(OptionRec& options) {
+    const int16_t nums[5] = {5, 38, 14, 11, 9};
+    for (int i = 0; i < 5; ++i) options.nums[i] = nums[i];
+}
+
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// The colour dialog's title: the toolkit's own.
+const QString colour_title = QStringLiteral("Select Color");
 
 }  // namespace
 
@@ -161,11 +192,11 @@ void OptionsetDialogTest::defaults_buttons_stay_in_force_after_cancelling_data()
     QTest::addColumn<Defaults>("defaults");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("結果表示") << 1 << Defaults(items_defaults) << "Text3(2)"
+    QTest::newRow("結果表示") << 1 << Defaults(items_from_the_table) << "Text3(2)"
                               << "3";
-    QTest::newRow("色") << 2 << Defaults(colors_defaults) << "Label4(0)"
+    QTest::newRow("色") << 2 << Defaults(colours_from_the_table) << "Label4(0)"
                         << "検索部分";
-    QTest::newRow("その他") << 3 << Defaults(nums_defaults) << "Text4(0)"
+    QTest::newRow("その他") << 3 << Defaults(numbers_from_the_table) << "Text4(0)"
                             << "5";
 }
 
@@ -319,7 +350,10 @@ void OptionsetDialogTest::a_box_without_a_whole_number_is_named() {
     control<QLineEdit>("Text2(0)")->setText(QStringLiteral("番号："));
     control<QLineEdit>(box)->setText(text);
     click("Command2(0)");
-    QCOMPARE(m_prompts.texts(), QStringList(bad_number_message(caption)));
+    QCOMPARE(
+        m_prompts.texts(),
+        QStringList(caption + QStringLiteral(
+                                  "　が不良です。-32768 から 32767 までの整数を入れてください。")));
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(control<QTabWidget>("SSTab1")->currentWidget(), control<QWidget>(box)->parentWidget());
     QVERIFY(m_settings == settings_before);
@@ -331,21 +365,27 @@ void OptionsetDialogTest::colours_are_chosen_in_the_colour_dialog() {
     control<QTabWidget>("SSTab1")->setCurrentIndex(2);
     const int32_t chosen = bgr_from_color(QColor(10, 20, 30));
     QColor start;
-    answer_next_modal<QColorDialog>([&start](QColorDialog* dialog) {
-        start = dialog->currentColor();
-        dialog->setCurrentColor(QColor(10, 20, 30));
-        dialog->accept();
-    });
-    click("Command4(1)");
+    {
+        const ModalAnswer picked =
+            answer_next_modal<QColorDialog>(colour_title, [&start](QColorDialog* dialog) {
+                start = dialog->currentColor();
+                dialog->setCurrentColor(QColor(10, 20, 30));
+                dialog->accept();
+            });
+        click("Command4(1)");
+    }
     QCOMPARE(start, color_from_bgr(0x00C0FFFF));
     QCOMPARE(swatch(1), chosen);
     QCOMPARE(m_options.colors[1].color, 0x00C0FFFF);  // not before the dialog is accepted
 
-    answer_next_modal<QColorDialog>([](QColorDialog* dialog) {
-        dialog->setCurrentColor(QColor(200, 0, 0));
-        dialog->reject();
-    });
-    click("Command4(6)");
+    {
+        const ModalAnswer cancelled =
+            answer_next_modal<QColorDialog>(colour_title, [](QColorDialog* dialog) {
+                dialog->setCurrentColor(QColor(200, 0, 0));
+                dialog->reject();
+            });
+        click("Command4(6)");
+    }
     QCOMPARE(swatch(6), 0);
 
     click("Command2(0)");

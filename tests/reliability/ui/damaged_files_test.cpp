@@ -2,15 +2,15 @@
 // history, from the open panel (the folder tree calls the same switch), as the target of a
 // move and, for a file that opens, by the compaction: each is told, the program keeps a
 // database open, and the file keeps every byte.
-#include <unistd.h>
-
 #include <QtTest>
+#include <optional>
 
 #include "logwin/ui/history_menu.h"
 #include "logwin/ui/log_window_fixture.h"
 #include "logwin/ui/open_panel.h"
 #include "maint/record_transfer.h"
 #include "platform/ui/data_control.h"
+#include "support/permission_bits.h"
 #include "support/recording_progress.h"
 #include "support/sql_fixture.h"
 #include "support/window_region.h"
@@ -78,13 +78,18 @@ class DamagedFilesTest : public QObject {
     void damaged_file_is_told_and_kept() {
         QFETCH(QString, kind);
         QFETCH(QString, way);
-        if (kind == "without read permission" && geteuid() == 0)
-            QSKIP("the superuser reads every file");
         WindowFixture f;
         const QString good = f.make_database(QStringLiteral("good.mdb"));
         const QString damaged = f.data_file(damaged_name);
         make_damaged(kind, damaged);
         const QByteArray before = file_bytes(damaged);
+        // The superuser, too, meets the missing read permission from here on.
+        std::optional<PermissionBitsInForce> permissions;
+        if (kind == "without read permission") {
+            permissions.emplace();
+            QFile probe(damaged);
+            QVERIFY2(!probe.open(QIODevice::ReadOnly), "the file without read permission reads");
+        }
 
         if (way == "start") {
             f.state.setting_rec.history[0] = damaged;
@@ -133,6 +138,7 @@ class DamagedFilesTest : public QObject {
         if (kind != "a damaged page" || way == "move target")
             QCOMPARE(region<DataControl>(f.log()).database_name(), good);
         QVERIFY(f.log().session().is_open());
+        permissions.reset();
         QCOMPARE(file_bytes(damaged), before);
     }
 

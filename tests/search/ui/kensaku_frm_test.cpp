@@ -39,6 +39,27 @@ QList<qint64> shown_ids(LogWindow& log) {
     return ids;
 }
 
+// Clicks `button` the moment `watched` shows, as a user quick to press it.
+class ClickOnShow : public QObject {
+  public:
+    ClickOnShow(QWidget* watched, QWidget* button) : m_button(button) {
+        watched->installEventFilter(this);
+    }
+    bool clicked = false;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && !clicked) {
+            clicked = true;
+            QTest::mouseClick(m_button, Qt::LeftButton);
+        }
+        return false;
+    }
+
+  private:
+    QWidget* m_button;
+};
+
 }  // namespace
 
 class KensakuFrmTest : public QObject {
@@ -211,12 +232,10 @@ class KensakuFrmTest : public QObject {
         QVERIFY(dialog);
         dialog->text1(3)->setText("1999");
         ProgressPanel& panel = region<ProgressPanel>(log());
-        QTest::qWait(50);  // the panel lets events run at its first call
-        QTimer::singleShot(0, &panel, [&panel] {
-            QVERIFY(panel.sspanel2()->isVisible());
-            QTest::mouseClick(panel.sscommand9(), Qt::LeftButton);
-        });
+        // STOP is clicked the moment the panel shows, before the first message is marked.
+        ClickOnShow stop(panel.sspanel2(), panel.sscommand9());
         QTest::mouseClick(dialog->sscommand1(), Qt::LeftButton);
+        QVERIFY(stop.clicked);
         QCOMPARE(m_fixture->state.stop_flag, 0);
         QCOMPARE(marked(), (QList<qint64>{1, 2, 4}));
         QCOMPARE(shown_ids(log()), (QList<qint64>{1, 2, 4}));
