@@ -43,7 +43,6 @@
 #include "log_window_fixture.h"
 #include "maint/ui/maint_commands.h"
 #include "search/ui/search_commands.h"
-#include "support/modal_answer.h"
 #include "support/sql_fixture.h"
 
 using namespace tobrin;
@@ -148,10 +147,25 @@ void bring_forward(QWidget* widget) {
         qWarning("monkey: %s did not become active", qPrintable(top->objectName()));
 }
 
+// Closes every visible modal window; true when there was one (a step left it open).
+bool close_open_modals() {
+    bool closed = false;
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (!modal->isVisible()) break;
+        closed = true;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->done(QDialog::Rejected);
+        else
+            modal->close();
+        if (modal->isVisible()) modal->hide();
+    }
+    return closed;
+}
+
 // Answers the first modal dialog that runs its own loop while this object lives.
-class ModalAnswer {
+class AnyModalAnswer {
   public:
-    explicit ModalAnswer(std::function<void(QDialog*)> answer)
+    explicit AnyModalAnswer(std::function<void(QDialog*)> answer)
         : m_answer(std::move(answer)), m_level(QThread::currentThread()->loopLevel()) {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
@@ -671,7 +685,7 @@ void Session::move_selected(const std::vector<int64_t>& chosen, const QString& t
                             const std::function<void()>& act, QString* note) {
     const QString target_file = target_name.isEmpty() ? QString() : target_name + ".mdb";
     bool wrong_dialog = false;
-    ModalAnswer answer([&](QDialog* dialog) {
+    AnyModalAnswer answer([&](QDialog* dialog) {
         if (dialog->objectName() != "SelectFile") {
             wrong_dialog = true;
             dialog->reject();
