@@ -192,12 +192,23 @@ class StagedInstallTest : public QObject {
         QCOMPARE(names_below(home.path()), QStringList());
     }
 
+    void first_start_keeps_the_user_data_in_home_and_a_capture_imports_into_it_data() {
+        QTest::addColumn<QString>("data_home");  // $XDG_DATA_HOME below the home, "" unset
+        QTest::newRow("default data home") << "";
+        QTest::newRow("XDG_DATA_HOME") << "my data";
+    }
+
     void first_start_keeps_the_user_data_in_home_and_a_capture_imports_into_it() {
+        QFETCH(QString, data_home);
         QTemporaryDir home;
         QVERIFY(home.isValid());
         const QStringList stage_before = file_list(m_stage.path());
         QProcessEnvironment env = user_environment(home.path());
-        const QString user = home.path() + QStringLiteral("/.local/share/tobrin");
+        QString user = home.path() + QStringLiteral("/.local/share/tobrin");
+        if (!data_home.isEmpty()) {
+            env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(data_home));
+            user = home.filePath(data_home) + QStringLiteral("/tobrin");
+        }
         const QString database = user + QStringLiteral("/data/log.mdb");
 
         // The window's first start makes the folders and the archive; a termination signal
@@ -217,6 +228,8 @@ class StagedInstallTest : public QObject {
         QCOMPARE(names_below(user),
                  (QStringList{"data", "data/log.mdb", "loghld", "tobrin.ini", "tobrin2.ini"}));
         QVERIFY(QFileInfo(database).isWritable());
+        if (!data_home.isEmpty())
+            QVERIFY(!QFile::exists(home.path() + QStringLiteral("/.local/share/tobrin")));
         // The window's size and place stay where Qt keeps a program's settings.
         QVERIFY(QFile::exists(home.path() + QStringLiteral("/.config/tobrin/tobrin.conf")));
 

@@ -54,10 +54,11 @@ int main(int argc, char** argv) {
         QIcon::fromTheme(QStringLiteral("tobrin"), QIcon(QStringLiteral(":/icons/tobrin.png"))));
     tobrin::install_font_fallbacks();
 
-    // Installed, the user's folder is new at the first start: the data and transfer folders
-    // are made inside it one level at a time, as in an application folder.
+    // Installed, the user's folder (with its parents) is new at the first start; the data
+    // and transfer folders are then made inside it one level at a time, as in an
+    // application folder, which is left as it is.
     const tobrin::AppFolders folders = tobrin::app_folders();
-    QDir().mkpath(folders.user);
+    if (folders.user != folders.shipped) QDir().mkpath(folders.user);
 
     tobrin::AppState state;
     tobrin::MainWindow main_window(state, tobrin::open_settings_store(), folders);
