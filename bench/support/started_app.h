@@ -20,7 +20,7 @@ struct StartedApp {
         auto store = std::make_unique<QSettings>(folder + QStringLiteral("/store.ini"),
                                                  QSettings::IniFormat);
         main = std::make_unique<tobrin::MainWindow>(state, std::move(store),
-                                                    folder + QDir::separator());
+                                                    tobrin::AppFolders::single(folder));
         main->load();
         log = tobrin::show_log_window(*main);
     }

@@ -8,6 +8,7 @@
 
 #include "app/options_record.h"
 #include "app/setting_rec.h"
+#include "platform/paths.h"
 
 namespace tobrin {
 
@@ -17,24 +18,22 @@ struct ScreenSize {
     int32_t height = 0;
 };
 
-// tobrin.ini and tobrin2.ini in the application folder `folder`.
-QString settings_text_file_path(const QString& folder);
-QString options_file_path(const QString& folder);
-
+// tobrin.ini and tobrin2.ini are where app_path puts them among `folders`.
+//
 // Reads the store (missing keys take their defaults), then tobrin.ini (its top and left win
 // over the store's) and tobrin2.ini (the defaults when it was never written); drops history
 // paths whose file does not exist, packing the rest; puts a position off the screen at 0.
 // Nothing is reported: what cannot be read keeps its default or the value it had.
 void settings_load(SettingRec& setting_rec, OptionRec& option_rec, QSettings& store,
-                   const QString& folder, ScreenSize screen,
+                   const AppFolders& folders, ScreenSize screen,
                    const std::function<bool(const QString&)>& exists);
 void settings_load(SettingRec& setting_rec, OptionRec& option_rec, QSettings& store,
-                   const QString& folder, ScreenSize screen);
+                   const AppFolders& folders, ScreenSize screen);
 
 // Writes the store, tobrin.ini and tobrin2.ini. A failed write is passed over (the run is
 // ending); false when any of the three failed.
 bool settings_save(const SettingRec& setting_rec, const OptionRec& option_rec, QSettings& store,
-                   const QString& folder);
+                   const AppFolders& folders);
 
 // Position clamping: top beyond the screen's height, left beyond its width, and negative
 // values become 0.

@@ -14,17 +14,12 @@ namespace {
 
 const QString group = QStringLiteral("Window");
 
-QString app_subfolder(const QString& folder, const QString& name) {
-    return with_trailing_separator(with_trailing_separator(folder) + name);
-}
-
 // The one list of keys, in the order they are read and written, with their defaults.
 // `text` and `number` are called with (key, field, default).
 template <typename Rec, typename TextFn, typename NumberFn>
-void for_each_setting(Rec& rec, const QString& folder, TextFn text, NumberFn number) {
-    text(QStringLiteral("DataHld"), rec.DataHld, app_subfolder(folder, QStringLiteral("data")));
-    text(QStringLiteral("TensouHld"), rec.TensouHld,
-         app_subfolder(folder, QStringLiteral("loghld")));
+void for_each_setting(Rec& rec, const AppFolders& folders, TextFn text, NumberFn number) {
+    text(QStringLiteral("DataHld"), rec.DataHld, app_path(AppPart::DataFolder, folders));
+    text(QStringLiteral("TensouHld"), rec.TensouHld, app_path(AppPart::TransferFolder, folders));
     text(QStringLiteral("HomeADR"), rec.HomeADR, default_home_address);
     number(QStringLiteral("left"), rec.left, 0);
     number(QStringLiteral("top"), rec.top, 0);
@@ -49,10 +44,10 @@ std::unique_ptr<QSettings> open_settings_store(const QString& app_name) {
                                        app_name);
 }
 
-void read_settings_store(QSettings& store, const QString& folder, SettingRec& setting_rec) {
+void read_settings_store(QSettings& store, const AppFolders& folders, SettingRec& setting_rec) {
     store.beginGroup(group);
     for_each_setting(
-        setting_rec, folder,
+        setting_rec, folders,
         [&](const QString& key, QString& field, const QString& default_value) {
             field = store.contains(key) ? store.value(key).toString() : default_value;
         },
@@ -71,7 +66,7 @@ void read_settings_store(QSettings& store, const QString& folder, SettingRec& se
 bool write_settings_store(QSettings& store, const SettingRec& setting_rec) {
     store.beginGroup(group);
     for_each_setting(
-        setting_rec, QString(),
+        setting_rec, AppFolders(),
         [&](const QString& key, const QString& field, const QString&) {
             store.setValue(key, field);
         },

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/setting_rec.h"
+#include "platform/paths.h"
 
 namespace tobrin {
 
@@ -19,9 +20,9 @@ QString settings_app_name();
 std::unique_ptr<QSettings> open_settings_store(const QString& app_name = settings_app_name());
 
 // Reads every key into setting_rec; a missing key, or a number that is not a decimal in its
-// field's range, takes the default. The folder defaults lie in the application folder
-// `folder` ("data" and "loghld", each ending with the separator).
-void read_settings_store(QSettings& store, const QString& folder, SettingRec& setting_rec);
+// field's range, takes the default. The folder defaults are the data and transfer folders
+// among `folders` (app_path).
+void read_settings_store(QSettings& store, const AppFolders& folders, SettingRec& setting_rec);
 
 // Writes every key, numbers as decimal text; false when the store could not be written.
 bool write_settings_store(QSettings& store, const SettingRec& setting_rec);

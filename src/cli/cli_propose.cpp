@@ -50,7 +50,7 @@ int run_propose(const QStringList& args) {
     }
     // The ids of table 名称 that the pieces are routed to: the template's unless a database
     // is named.
-    const QString names_from = database.isEmpty() ? app_file(QStringLiteral("Log.org")) : database;
+    const QString names_from = database.isEmpty() ? app_path(AppPart::Template) : database;
     NameFields names;
     try {
         const std::unique_ptr<Database> db = Database::open(names_from);

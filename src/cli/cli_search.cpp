@@ -6,7 +6,6 @@
 #include <map>
 
 #include "app/options_record_file.h"
-#include "app/settings.h"
 #include "cli/cli_command.h"
 #include "db/log_schema.h"
 #include "logwin/sort_order.h"
@@ -109,7 +108,7 @@ QString parse(const QStringList& args, SearchArgs& out) {
 // application folder's options file (the defaults when there is none).
 QString result_list(Database& db, std::vector<int64_t> ids) {
     OptionRec options;
-    read_options_file(options_file_path(app_folder()), options);
+    read_options_file(app_path(AppPart::OptionsFile), options);
     if (options.initialised == 0) options_init(options);
     const ResultListWriter writer(options, db.fields(log_schema::log_table()));
     RowScan messages(db, log_schema::log_table(), writer.fields(), std::move(ids));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/cli_command.h"
+#include "platform/build_info.h"
 
 namespace tobrin::cli {
 
@@ -26,6 +27,7 @@ int print_help(FILE* stream) {
     for (const auto& [name, command] : registry())
         print_to(stream, QStringLiteral("  tobrin-cli ") + QString::fromUtf8(command.usage));
     print_to(stream, QStringLiteral("  tobrin-cli --help"));
+    print_to(stream, QStringLiteral("  tobrin-cli --version"));
     return stream == stdout ? exit_ok : exit_usage;
 }
 }  // namespace
@@ -46,6 +48,10 @@ int main(int argc, char** argv) {
     if (args.isEmpty()) return print_help(stderr);
     const QString name = args.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h")) return print_help(stdout);
+    if (name == QLatin1String("--version")) {
+        print_out(QStringLiteral("tobrin-cli ") + tobrin::app_version());
+        return exit_ok;
+    }
     const auto found = registry().find(name.toStdString());
     if (found == registry().end()) {
         print_error(QStringLiteral("tobrin-cli: 不明なコマンドです: ") + name);

@@ -67,7 +67,7 @@ bool replace_with_copy(const QString& path, const QString& copy, const QString& 
 
 }  // namespace
 
-QString standby_database_path() { return app_file(QStringLiteral("rec_m78.mdb")); }
+QString standby_database_path() { return app_path(AppPart::StandbyDatabase); }
 
 bool rename_database_file(const QString& from, const QString& to) {
     return QFile::rename(from, to);

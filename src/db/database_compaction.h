@@ -11,7 +11,7 @@ namespace tobrin {
 
 class Prompts;
 
-// The stand-by database rec_m78.mdb in the application folder.
+// The stand-by database rec_m78.mdb among what the user writes.
 QString standby_database_path();
 
 // Renames a file in place; false when it could not (a file of the new name exists).

@@ -38,7 +38,7 @@ QString ensure_folder(const QString& path, int create) {
     return QFileInfo(folder).isDir() ? folder : QString();
 }
 
-QString template_path() { return app_file(QStringLiteral("Log.org")); }
+QString template_path() { return app_path(AppPart::Template); }
 
 QString copy_template(const QString& target, Prompts& prompts) {
     if (file_exists(target)) return target;

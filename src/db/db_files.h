@@ -1,6 +1,6 @@
 #pragma once
 // Database files and folders: the data and transfer folders and new databases made as byte
-// copies of the template Log.org in the application folder.
+// copies of the template Log.org.
 #include <QString>
 
 #include "platform/prompts.h"
@@ -13,7 +13,7 @@ namespace tobrin {
 // unchanged when it exists. Never throws.
 QString ensure_folder(const QString& path, int create);
 
-// The template every new database is copied from: Log.org in the application folder.
+// The template every new database is copied from: Log.org among the shipped parts.
 QString template_path();
 
 // Makes target a copy of the template unless a file exists there already (an existing file

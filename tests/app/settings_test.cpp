@@ -87,7 +87,7 @@ struct Loaded {
 };
 Loaded load(QSettings& store, const QString& folder) {
     Loaded loaded;
-    settings_load(loaded.setting_rec, loaded.option_rec, store, folder, screen);
+    settings_load(loaded.setting_rec, loaded.option_rec, store, AppFolders::single(folder), screen);
     return loaded;
 }
 
@@ -144,7 +144,8 @@ void SettingsTest::first_run_gives_the_defaults() {
     for (int32_t width : s.DBGlidwidth) QCOMPARE(width, 1500);
     for (const QString& path : s.history) QVERIFY(path.isEmpty());
 
-    QVERIFY(settings_save(run.setting_rec, run.option_rec, store, folder.path()));
+    QVERIFY(
+        settings_save(run.setting_rec, run.option_rec, store, AppFolders::single(folder.path())));
 
     const QByteArray options = file_bytes(folder.file("tobrin2.ini"));
     QCOMPARE(options.size(), 441);
@@ -204,7 +205,7 @@ void SettingsTest::next_run_reads_back_everything() {
 
     {
         QSettings store(store_path(folder), QSettings::IniFormat);
-        QVERIFY(settings_save(saved, options, store, folder.path()));
+        QVERIFY(settings_save(saved, options, store, AppFolders::single(folder.path())));
     }
     QVERIFY(QFile::remove(files[2]));  // deleted between the runs
 
@@ -235,7 +236,8 @@ void SettingsTest::japanese_path_keeps_its_bytes() {
     QCOMPARE(run.setting_rec.top, 1440);
     QCOMPARE(run.setting_rec.left, 720);
 
-    QVERIFY(settings_save(run.setting_rec, run.option_rec, store, folder.path()));
+    QVERIFY(
+        settings_save(run.setting_rec, run.option_rec, store, AppFolders::single(folder.path())));
     QCOMPARE(file_bytes(folder.file("tobrin.ini")), text);
 }
 
@@ -372,7 +374,8 @@ void SettingsTest::unusable_options_file() {
     QCOMPARE(encode_option_rec(run.option_rec), options_file_from_table());
 
     run.setting_rec.top = 555;
-    QVERIFY(!settings_save(run.setting_rec, run.option_rec, store, folder.path()));
+    QVERIFY(
+        !settings_save(run.setting_rec, run.option_rec, store, AppFolders::single(folder.path())));
     QVERIFY(file_bytes(folder.file("tobrin.ini")).startsWith("\r\n555\r\n"));
     QCOMPARE(QSettings(store_path(folder), QSettings::IniFormat).value("Window/top").toString(),
              QStringLiteral("555"));

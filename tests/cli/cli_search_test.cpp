@@ -113,7 +113,7 @@ class CliSearchTest : public QObject {
         options_init(options);
         for (int i = 0; i <= 6; ++i) options.items[i].show_name = options.items[i].show_item = 0;
         options.items[2].show_item = 1;  // 番号, its value alone
-        QVERIFY(write_options_file(options_file_path(home), options));
+        QVERIFY(write_options_file(QDir(home).filePath(QStringLiteral("tobrin2.ini")), options));
         const CliRun numbers = run_cli(args, home);
         QCOMPARE(numbers.exit_code, 0);
         QVERIFY(numbers.out.endsWith(separator + "\r\n1\r\n" + separator + "\r\n4\r\n" + separator +

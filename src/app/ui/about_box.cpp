@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStyle>
 
+#include "platform/build_info.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_placement.h"
@@ -64,7 +65,7 @@ AboutBox::AboutBox()
     panel(frame, QStringLiteral("SSPanel2(0)"), QRect(960, 480, 5070, 375),
           QStringLiteral("Tobrin ｆｏｒ Ｗｉｎｄｏｗｓ95/NT"));
     panel(frame, QStringLiteral("SSPanel2(1)"), QRect(2520, 1080, 1575, 360),
-          QStringLiteral("Version 1.22"));
+          QStringLiteral("Version ") + app_version());
     panel(frame, QStringLiteral("SSPanel2(2)"), QRect(4680, 1200, 1215, 255),
           QStringLiteral("ログ管理"));
     auto* label = new QLabel(QStringLiteral("パソコン通信のログを整理して保存します"), sspanel1);

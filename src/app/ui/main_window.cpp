@@ -21,12 +21,12 @@ int round_twips(double twips) { return static_cast<int>(round_half_even(twips));
 
 }  // namespace
 
-MainWindow::MainWindow(AppState& state, std::unique_ptr<QSettings> store, const QString& app_folder,
+MainWindow::MainWindow(AppState& state, std::unique_ptr<QSettings> store, const AppFolders& folders,
                        QWidget* parent)
     : QMainWindow(parent),
       m_state(state),
       m_store(std::move(store)),
-      m_app_folder(app_folder),
+      m_folders(folders),
       m_mdi_area(new QMdiArea(this)),
       m_menu_b(new QMenu(QStringLiteral(" "), this)) {
     setObjectName(QStringLiteral("MDIForm1"));
@@ -61,13 +61,13 @@ void MainWindow::load() {
         const QSize twips = pixels_to_twips(primary->geometry().size(), dpi);
         screen = ScreenSize{twips.width(), twips.height()};
     }
-    tobrin::settings_load(m_state.setting_rec, m_state.option_rec, *m_store, m_app_folder, screen);
+    tobrin::settings_load(m_state.setting_rec, m_state.option_rec, *m_store, m_folders, screen);
     move(twips_to_pixels(m_state.setting_rec.left, dpi),
          twips_to_pixels(m_state.setting_rec.top, dpi));
 }
 
 void MainWindow::settings_save() {
-    tobrin::settings_save(m_state.setting_rec, m_state.option_rec, *m_store, m_app_folder);
+    tobrin::settings_save(m_state.setting_rec, m_state.option_rec, *m_store, m_folders);
     m_store->sync();
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "app/ui/mdi_host.h"
+#include "platform/paths.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -22,8 +23,8 @@ class MainWindow : public QMainWindow, public MdiHost {
     static constexpr int design_width = 9480;
     static constexpr int design_height = 6510;
 
-    // The settings are kept in `store` and the two files of the application folder.
-    MainWindow(AppState& state, std::unique_ptr<QSettings> store, const QString& app_folder,
+    // The settings are kept in `store` and the two files among `folders`.
+    MainWindow(AppState& state, std::unique_ptr<QSettings> store, const AppFolders& folders,
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -64,7 +65,7 @@ class MainWindow : public QMainWindow, public MdiHost {
 
     AppState& m_state;
     std::unique_ptr<QSettings> m_store;
-    QString m_app_folder;
+    AppFolders m_folders;
     QMdiArea* m_mdi_area;
     QMenu* m_menu_b;
     QList<QPointer<QAction>> m_child_menu_actions;  // the active child's menus in the menu bar

@@ -31,7 +31,7 @@ void HelpCommands::menu_saport_click() {
 }
 
 void HelpCommands::menu_readme_click() {
-    const QString path = app_file(QStringLiteral("ReadMe.txt"));
+    const QString path = app_path(AppPart::ReadMe);
     QString reason;
     const std::optional<QString> text = readme_text(path, &reason);
     if (!text) {

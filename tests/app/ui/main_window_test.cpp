@@ -74,13 +74,14 @@ void MainWindowTest::cleanup() {
 std::unique_ptr<MainWindow> MainWindowTest::make_main_window(AppState& state) {
     auto store = std::make_unique<QSettings>(m_home->file(QStringLiteral("store.ini")),
                                              QSettings::IniFormat);
-    return std::make_unique<MainWindow>(state, std::move(store), m_home->path());
+    return std::make_unique<MainWindow>(state, std::move(store),
+                                        AppFolders::single(m_home->path()));
 }
 
 SettingRec MainWindowTest::reload_settings() {
     AppState state;
     QSettings store(m_home->file(QStringLiteral("store.ini")), QSettings::IniFormat);
-    settings_load(state.setting_rec, state.option_rec, store, m_home->path(),
+    settings_load(state.setting_rec, state.option_rec, store, AppFolders::single(m_home->path()),
                   ScreenSize{1000000, 1000000});
     return state.setting_rec;
 }
@@ -227,7 +228,7 @@ void MainWindowTest::log_window_closes_only_with_the_main_window() {
     m_main->show();
 
     QVERIFY(!log->close());
-    QVERIFY(!QFile::exists(settings_text_file_path(m_home->path())));
+    QVERIFY(!QFile::exists(m_home->file(QStringLiteral("tobrin.ini"))));
     QCOMPARE(m_main->mdi_area()->subWindowList().size(), 1);
 }
 

@@ -566,7 +566,7 @@ class SetFormatWindowTest : public QObject {
         f.make_database(QStringLiteral("log.mdb"));  // the default database, opened at start
         auto store = std::make_unique<QSettings>(f.home() + QStringLiteral("/store.ini"),
                                                  QSettings::IniFormat);
-        MainWindow main(f.state, std::move(store), f.home());
+        MainWindow main(f.state, std::move(store), AppFolders::single(f.home()));
         main.load();
         LogWindow* log = show_log_window(main);
         log->set_prompts(&f.prompts);

@@ -206,14 +206,16 @@ void DataSheetTest::a_resized_column_is_kept_and_restored() {
     const QString folder = m_fixture->home();
     {
         QSettings store(folder + QStringLiteral("/store.ini"), QSettings::IniFormat);
-        QVERIFY(settings_save(settings, m_fixture->state.option_rec, store, folder));
+        QVERIFY(settings_save(settings, m_fixture->state.option_rec, store,
+                              AppFolders::single(folder)));
     }
     m_fixture->window.reset();
     SettingRec loaded;
     OptionRec options;
     {
         QSettings store(folder + QStringLiteral("/store.ini"), QSettings::IniFormat);
-        settings_load(loaded, options, store, folder, ScreenSize{100000, 100000});
+        settings_load(loaded, options, store, AppFolders::single(folder),
+                      ScreenSize{100000, 100000});
     }
     QCOMPARE(loaded.DBGlidwidth, settings.DBGlidwidth);
     settings = loaded;

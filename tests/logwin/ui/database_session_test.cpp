@@ -112,7 +112,7 @@ void DatabaseSessionTest::cleanup() {
 
 void DatabaseSessionTest::start(const std::function<void()>& prepare) {
     auto store = std::make_unique<QSettings>(m_home->filePath("store.ini"), QSettings::IniFormat);
-    m_main = std::make_unique<MainWindow>(m_state, std::move(store), app_folder());
+    m_main = std::make_unique<MainWindow>(m_state, std::move(store), app_folders());
     m_main->load();
     if (prepare) prepare();
     m_log = new LogWindow(m_state, m_main.get());
@@ -346,7 +346,7 @@ void DatabaseSessionTest::activate_hands_back_the_format_editors_text_once() {
 // back from another program. The open panel, closed by the user, stays closed meanwhile.
 void DatabaseSessionTest::activate_runs_when_the_window_becomes_active_again() {
     auto store = std::make_unique<QSettings>(m_home->filePath("store.ini"), QSettings::IniFormat);
-    m_main = std::make_unique<MainWindow>(m_state, std::move(store), app_folder());
+    m_main = std::make_unique<MainWindow>(m_state, std::move(store), app_folders());
     m_main->load();
     m_main->show();
     QVERIFY(QTest::qWaitForWindowActive(m_main.get()));

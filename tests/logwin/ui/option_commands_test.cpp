@@ -98,7 +98,7 @@ void OptionCommandsTest::cleanup() {
 
 void OptionCommandsTest::start(const std::function<void()>& prepare) {
     auto store = std::make_unique<QSettings>(home_file("store.ini"), QSettings::IniFormat);
-    m_main = std::make_unique<MainWindow>(m_state, std::move(store), app_folder());
+    m_main = std::make_unique<MainWindow>(m_state, std::move(store), app_folders());
     m_main->load();
     if (prepare) prepare();
     m_log = new LogWindow(m_state, m_main.get());
