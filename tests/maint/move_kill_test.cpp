@@ -4,13 +4,11 @@
 // this program started again with --move-child.
 #include <QProcess>
 #include <QtTest>
-#include <chrono>
-#include <cstdio>
-#include <thread>
 
 #include "maint/record_transfer.h"
 #include "platform/progress.h"
 #include "platform/storage/database.h"
+#include "support/kill_point.h"
 #include "support/scripted_prompts.h"
 #include "support/sql_fixture.h"
 #include "support/temp_database.h"
@@ -24,7 +22,7 @@ constexpr int message_count = 10000;
 
 // Tells the parent it may kill, at the given position of the storing (dsp_ProgressBar) or
 // of the deleting (process_events), then waits to be killed.
-class KillPoint : public Progress {
+class KillPoint : public KillPointProgress {
   public:
     KillPoint(bool deleting, int64_t at) : m_deleting(deleting), m_at(at) {}
     void dsp_ProgressBar(int64_t code, int64_t) override {
@@ -33,17 +31,8 @@ class KillPoint : public Progress {
     void process_events() override {
         if (m_deleting && ++m_deleted == m_at) wait_for_kill();
     }
-    bool stop_flag() const override { return false; }
-    void clear_stop_flag() override {}
-    void set_stop_flag() override {}
-    void set_caption(const QString&) override {}
 
   private:
-    [[noreturn]] static void wait_for_kill() {
-        std::fputs("ready\n", stdout);
-        std::fflush(stdout);
-        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
     bool m_deleting;
     int64_t m_at;
     int64_t m_deleted = 0;

@@ -7,9 +7,6 @@
 // every kill lands in the middle of a run.
 #include <QProcess>
 #include <QtTest>
-#include <chrono>
-#include <cstdio>
-#include <thread>
 
 #include "db/log_schema.h"
 #include "generated_imports.h"
@@ -17,6 +14,7 @@
 #include "platform/progress.h"
 #include "platform/text_file.h"
 #include "support/cli_run.h"
+#include "support/kill_point.h"
 #include "support/scripted_prompts.h"
 
 using namespace tobrin;
@@ -29,25 +27,15 @@ constexpr int kill_count = 10;
 
 // Tells the parent it may kill once the run has passed `share` / `shares` of its text, then
 // waits to be killed.
-class KillPoint : public Progress {
+class KillPoint : public KillPointProgress {
   public:
     KillPoint(int64_t share, int64_t shares) : m_share(share), m_shares(shares) {}
     void dsp_ProgressBar(int64_t code, int64_t value) override {
         if (code == progress_code::open) m_at = value * m_share / m_shares;
         if (code > 0 && m_at > 0 && code >= m_at) wait_for_kill();
     }
-    void process_events() override {}
-    bool stop_flag() const override { return false; }
-    void clear_stop_flag() override {}
-    void set_stop_flag() override {}
-    void set_caption(const QString&) override {}
 
   private:
-    [[noreturn]] static void wait_for_kill() {
-        std::fputs("ready\n", stdout);
-        std::fflush(stdout);
-        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
     int64_t m_share, m_shares;
     int64_t m_at = 0;
 };
