@@ -35,7 +35,8 @@ LogDocument::~LogDocument() {
 
 QString LogDocument::sort_key(int index) {
     if (index >= 0 && index < 6) return QString::fromUtf8(sort_keys[index]);
-    return index == 9 ? body_field : QString();
+    // Not body_field: other files' statics are made from this before this file's are.
+    return index == 9 ? QStringLiteral("内容") : QString();
 }
 
 void LogDocument::load_formats() {

@@ -39,9 +39,7 @@ void place(QWidget* parent, const QString& name, const QRect& twips) {
         set_geometry_twips(widget, twips);
 }
 
-// Field captions of Option2(0…5); Option2(9) is 内容.
-const char* const option_captions[] = {"ID", "番号", "投稿日", "題名", "投稿者", "フロム"};
-const QString body_field = QStringLiteral("内容");
+const QString body_field = LogDocument::sort_key(9);
 
 // The fixed text under the counter.
 const QString label1_text = QStringLiteral("表示中/件数");
@@ -144,11 +142,10 @@ void RecordView::build_band() {
 
     m_option_group = new QButtonGroup(this);
     m_option_group->setExclusive(true);
-    const QStringList fields = {QStringLiteral("ID"),     QStringLiteral("番号"),
-                                QStringLiteral("投稿日"), QStringLiteral("題名"),
-                                QStringLiteral("投稿者"), QStringLiteral("フロム")};
+    // Each caption is its box's field and the key the sort takes.
     for (int i = 0; i < 6; ++i) {
-        auto* option = new QRadioButton(QString::fromUtf8(option_captions[i]), m_frame1);
+        const QString field = LogDocument::sort_key(i);
+        auto* option = new QRadioButton(field, m_frame1);
         option->setObjectName(QStringLiteral("Option2(%1)").arg(i));
         m_option_group->addButton(option, i);
         m_option2.append(option);
@@ -157,7 +154,7 @@ void RecordView::build_band() {
         box->setObjectName(QStringLiteral("Text2(%1)").arg(i));
         box->installEventFilter(this);
         m_text2.append(box);
-        m_data1->bind(box, fields[i]);
+        m_data1->bind(box, field);
     }
     m_text2[0]->setReadOnly(true);
     m_option2[5]->hide();
