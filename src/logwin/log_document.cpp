@@ -28,10 +28,7 @@ LogDocument::LogDocument(AppState& state, Prompts& prompts, QObject* parent)
     connect(&m_displayed, &BoundRecord::Reposition, this, [this] { m_body_edit.reset(); });
 }
 
-LogDocument::~LogDocument() {
-    // The displayed set goes before the database it reads.
-    m_displayed.set_recordset(nullptr);
-}
+LogDocument::~LogDocument() = default;
 
 QString LogDocument::sort_key(int index) {
     if (index >= 0 && index < 6) return QString::fromUtf8(sort_keys[index]);
@@ -51,35 +48,22 @@ std::vector<Bookmark> LogDocument::selected_bookmarks() const {
     return m_selection_reader ? m_selection_reader() : std::vector<Bookmark>();
 }
 
-void LogDocument::set_body_edit(const QString& stored_text) {
-    m_body_edit = BodyEdit{m_displayed.shown_bookmark(), stored_text};
+void LogDocument::set_body_edit(TypedBody typed) {
+    m_body_edit = BodyEdit{m_displayed.shown_bookmark(), std::move(typed)};
 }
 
 bool LogDocument::write_body(Bookmark record, const QString& stored_text, QString& problem) {
-    Recordset* displayed = displayed_set();
-    if (!displayed || record < 0) {
+    if (!displayed_set() || record < 0) {
         problem = QStringLiteral("表示中のレコードがありません。");
         return false;
     }
-    const Bookmark cursor = m_displayed.has_current_record() ? displayed->bookmark() : -1;
     try {
-        if (cursor != record) displayed->set_bookmark(record);
-        displayed->edit();
-        displayed->set_value(body_field, stored_text);
-        displayed->update();
+        m_displayed.write_into(record, {{body_field, stored_text}});
     } catch (const EngineError& error) {
         problem = error.description();
-        try {
-            if (displayed->edit_mode() != EditMode::None) displayed->cancel_update();
-        } catch (const EngineError&) {
-        }
+        return false;
     }
-    try {
-        if (cursor >= 0 && cursor != record) displayed->set_bookmark(cursor);
-    } catch (const EngineError&) {
-        // The cursor's record went meanwhile: the caller moves on from the written one.
-    }
-    return problem.isEmpty();
+    return true;
 }
 
 bool LogDocument::store_body_edit() {
@@ -87,8 +71,10 @@ bool LogDocument::store_body_edit() {
     const BodyEdit edit = *m_body_edit;
     // Told once: the text stays in the box until the next record is shown.
     m_body_edit.reset();
+    const std::optional<QString> text = edit.typed();
+    if (!text) return true;  // typed and undone: the record already holds it
     QString problem;
-    if (write_body(edit.record, edit.text, problem)) {
+    if (write_body(edit.record, *text, problem)) {
         emit body_stored();
         return true;
     }

@@ -70,9 +70,11 @@ class LogDocument : public QObject {
         m_selection_reader = std::move(reader);
     }
 
-    // The body box's text as the user typed it (in its stored form), for the shown record;
-    // nothing pending once it equals what was loaded.
-    void set_body_edit(const QString& stored_text);
+    // The user changed the body box of the shown record: `typed` reads the box's text in its
+    // stored form when it is to be stored, nothing when it is back to what was loaded. Read
+    // then, not at every key press.
+    using TypedBody = std::function<std::optional<QString>()>;
+    void set_body_edit(TypedBody typed);
     void drop_body_edit() { m_body_edit.reset(); }
     bool has_body_edit() const { return m_body_edit.has_value(); }
     // Stores a pending body into the record it was typed into; a refusal is told, and the
@@ -139,7 +141,7 @@ class LogDocument : public QObject {
   private:
     struct BodyEdit {
         Bookmark record = -1;
-        QString text;
+        TypedBody typed;
     };
     bool write_body(Bookmark record, const QString& stored_text, QString& problem);
 

@@ -53,29 +53,41 @@ bool BoundRecord::update_record() {
         m_edits.clear();
         return true;
     }
-    Recordset& rs = *m_recordset;
-    const Bookmark cursor = is_on_record(&rs) ? rs.bookmark() : -1;
     try {
-        if (cursor != m_shown) rs.set_bookmark(m_shown);
-        rs.edit();
-        for (const auto& [field, text] : m_edits) rs.set_value(field, text);
-        rs.update();
+        write_into(m_shown, m_edits);
     } catch (const EngineError& error) {
-        try {
-            if (rs.edit_mode() != EditMode::None) rs.cancel_update();
-            if (cursor >= 0 && cursor != m_shown) rs.set_bookmark(cursor);
-        } catch (const EngineError&) {
-        }
         emit Error(error.number(), error.description());
         return false;
     }
     m_edits.clear();
-    try {
-        if (cursor >= 0 && cursor != m_shown) rs.set_bookmark(cursor);
-    } catch (const EngineError&) {
-        // The cursor's record went meanwhile: the caller moves on from the shown one.
-    }
     return true;
+}
+
+void BoundRecord::write_into(Bookmark record, const std::map<QString, QString>& values) {
+    if (!m_recordset) throw EngineError(error_number::no_current_record);
+    Recordset& rs = *m_recordset;
+    const Bookmark cursor = is_on_record(&rs) ? rs.bookmark() : -1;
+    const auto back_to_cursor = [&rs, cursor, record] {
+        try {
+            if (cursor >= 0 && cursor != record) rs.set_bookmark(cursor);
+        } catch (const EngineError&) {
+            // The cursor's record went meanwhile: the caller moves on from the written one.
+        }
+    };
+    try {
+        if (cursor != record) rs.set_bookmark(record);
+        rs.edit();
+        for (const auto& [field, text] : values) rs.set_value(field, text);
+        rs.update();
+    } catch (const EngineError&) {
+        try {
+            if (rs.edit_mode() != EditMode::None) rs.cancel_update();
+        } catch (const EngineError&) {
+        }
+        back_to_cursor();
+        throw;
+    }
+    back_to_cursor();
 }
 
 template <typename Move>

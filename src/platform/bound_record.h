@@ -45,6 +45,9 @@ class BoundRecord : public QObject {
     // the cursor stays where it was. True when there was nothing to write or the write
     // succeeded; otherwise Error is emitted and the edits are kept.
     bool update_record();
+    // Writes values into the record of the bookmark (Edit, values, Update) wherever the cursor
+    // is; the cursor stays where it was. Throws the engine's EngineError, nothing half-written.
+    void write_into(Bookmark record, const std::map<QString, QString>& values);
 
     // The buttons' moves. Past either end the set stays on the last or first record. False
     // when the edits could not be written: the set then stays on the record.

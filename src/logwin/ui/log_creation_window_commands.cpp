@@ -44,7 +44,7 @@ std::optional<QString> LogCreationWindowCommands::clipboard_text() {
 }
 
 void LogCreationWindowCommands::run(const std::function<void(LogCreationContext&)>& command) {
-    if (m_running || m_document.is_busy()) return;
+    if (m_document.is_busy()) return;
     LogSession& session = m_document.session();
     Prompts& prompts = m_document.prompts();
     if (!session.is_open() || !session.format_rs || !session.name_rs) {
@@ -53,11 +53,6 @@ void LogCreationWindowCommands::run(const std::function<void(LogCreationContext&
     }
     // An edit typed before the command goes into its record before the set is read afresh.
     if (!m_document.store_edits()) return;
-    struct Running {
-        bool& flag;
-        explicit Running(bool& f) : flag(f) { flag = true; }
-        ~Running() { flag = false; }
-    } running(m_running);
     LogDocument::Busy busy(m_document);
     LogCreationContext context{*session.log_db, *session.format_rs,    *session.name_rs,
                                prompts,         m_document.progress(), today()};

@@ -40,7 +40,6 @@ class LogCreationWindowCommands : public QObject {
 
     LogDocument& m_document;
     AppState& m_state;
-    bool m_running = false;
 };
 
 }  // namespace tobrin

@@ -219,12 +219,12 @@ void RecordView::reposition() {
 }
 
 void RecordView::body_typed() {
-    // Typed and undone: the record already holds it.
-    const QString typed = m_rich_text_box1->toPlainText();
-    if (typed == m_loaded_text)
-        m_document.drop_body_edit();
-    else
-        m_document.set_body_edit(stored_body(typed));
+    if (m_document.has_body_edit()) return;
+    m_document.set_body_edit([this]() -> std::optional<QString> {
+        const QString typed = m_rich_text_box1->toPlainText();
+        if (typed == m_loaded_text) return std::nullopt;
+        return stored_body(typed);
+    });
 }
 
 void RecordView::select_board() {

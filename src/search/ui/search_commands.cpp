@@ -45,7 +45,7 @@ void SearchCommands::menu_kenskau_click() {
 
 void SearchCommands::run_command(int code) {
     // A press while the search or another long operation runs (the dialog stays usable).
-    if (m_running || m_host.document.is_busy()) return;
+    if (m_host.document.is_busy()) return;
     switch (code) {
         case search_command::search:
             run_search_click();
@@ -64,12 +64,11 @@ void SearchCommands::run_command(int code) {
 void SearchCommands::run_search_click() {
     LogDocument& document = m_host.document;
     LogSession& session = document.session();
-    if (m_running || document.is_busy() || !m_dialog || !session.is_open() || !session.log_rs ||
+    if (document.is_busy() || !m_dialog || !session.is_open() || !session.log_rs ||
         !session.format_rs)
         return;
     // An edit typed before the search goes into its record before the set is replaced.
     if (!document.store_edits()) return;
-    m_running = true;
     const SearchConditions conditions = m_dialog->conditions();
     const LogWindowState& state = document.window_state();
     const QString sort = sort_expression(document.current_sort_key(), state.sort_direction());
@@ -90,7 +89,6 @@ void SearchCommands::run_search_click() {
             document.update_record_count();
         }
     }
-    m_running = false;
 }
 
 void SearchCommands::menu_serch_cls_click() {

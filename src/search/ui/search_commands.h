@@ -34,7 +34,6 @@ class SearchCommands : public QObject {
   private:
     LogCommandHost m_host;
     QPointer<KensakuFrm> m_dialog;
-    bool m_running = false;
 };
 
 // Connects the commands to the Log window's menu items (the toolbar buttons follow them).
