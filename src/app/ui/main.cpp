@@ -17,6 +17,7 @@
 #include "platform/build_info.h"
 #include "platform/paths.h"
 #include "search/ui/search_commands.h"
+#include "threads/ui/thread_import_command.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     tobrin::install_format_editor(*log);
     tobrin::install_search_commands(*log);
     tobrin::install_maint_commands(*log);
+    tobrin::install_thread_import(*log);
     main_window.show();
     starting = false;
     return app.exec();

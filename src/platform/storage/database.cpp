@@ -91,6 +91,28 @@ void Database::create_index(const QString& table, const IndexInfo& index) {
     c.bump_generation();
 }
 
+void Database::create_table_if_missing(const QString& table, const std::vector<FieldInfo>& fields,
+                                      const QStringList& key) {
+    Connection& c = *m_state->connection;
+    if (storage::read_table_names(c).contains(table, Qt::CaseInsensitive)) return;
+    std::string columns;
+    for (const FieldInfo& field : fields) {
+        columns += storage::quote_identifier(field.name) + ' ' +
+                   storage::declared_type(field).toStdString();
+        if (field.required) columns += " NOT NULL";
+        columns += ", ";
+    }
+    std::string key_columns;
+    for (const QString& name : key) {
+        if (!key_columns.empty()) key_columns += ", ";
+        key_columns += storage::quote_identifier(name);
+    }
+    c.exec("CREATE TABLE " + storage::quote_identifier(table) + " (" + columns + "PRIMARY KEY (" +
+           key_columns + ")) WITHOUT ROWID");
+    c.forget_schema();
+    c.bump_generation();
+}
+
 std::unique_ptr<Recordset> Database::open_recordset(const QString& table, RecordsetType type) {
     const std::shared_ptr<Connection>& c = m_state->connection;
     auto schema = c->schema(table);

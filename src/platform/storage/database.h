@@ -43,6 +43,12 @@ class Database {
     // when existing rows break a unique index.
     void create_index(const QString& table, const IndexInfo& index);
 
+    // Creates `table` of these fields (each declared as its type and size give it, required
+    // ones NOT NULL) with the primary key `key`, its rows kept in key order, unless a table of
+    // that name exists, which is left as it is.
+    void create_table_if_missing(const QString& table, const std::vector<FieldInfo>& fields,
+                                 const QStringList& key);
+
     // A record set over a table (names compared without regard to letter case).
     std::unique_ptr<Recordset> open_recordset(const QString& table,
                                               RecordsetType type = RecordsetType::Dynaset);
