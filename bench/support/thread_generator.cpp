@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QDateTime>
 #include <QFile>
-#include <QTimeZone>
 
 #include "platform/cp932.h"
 
@@ -58,7 +57,7 @@ void post_body(int t, int n, QString* html, QString* text) {
 QString post_line(int t, int n) {
     const uint32_t h = mix(static_cast<uint32_t>(n), static_cast<uint32_t>(t));
     const int64_t seconds = first_key + t + n * 7;
-    const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::UTC);
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
     static const QString weekdays[] = {QStringLiteral("月"), QStringLiteral("火"),
                                        QStringLiteral("水"), QStringLiteral("木"),
                                        QStringLiteral("金"), QStringLiteral("土"),

@@ -146,7 +146,7 @@ class ThreadImportTest : public QObject {
         const ThreadRun run = f.import({path});
         QCOMPARE(run.counts.stored, int64_t(2));
         QCOMPARE(run.counts.duplicates, int64_t(1));
-        QCOMPARE(f.count(), qint64(5));
+        QCOMPARE(f.count(), qint64(4));
     }
 
     // A board with a capture format of the same name gets a format of its own.

@@ -24,7 +24,7 @@ QStringList ask_files_or_folder(QWidget* parent, const QString& title, const QSt
             const QString highlighted = dialog.selectedFiles().value(0);
             folder = QFileInfo(highlighted).isDir() ? highlighted
                                                     : dialog.directory().absolutePath();
-            dialog.done(QDialog::Accepted);
+            static_cast<QDialog&>(dialog).done(QDialog::Accepted);
         });
     }
     if (dialog.exec() != QDialog::Accepted) return {};
