@@ -1,7 +1,7 @@
 #include "support/thread_generator.h"
 
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 #include "platform/cp932.h"
@@ -23,9 +23,9 @@ uint32_t mix(uint32_t a, uint32_t b) {
 }
 
 const QString words[] = {
-    QStringLiteral("今日は"),   QStringLiteral("スレ"),   QStringLiteral("実況"),
-    QStringLiteral("ｷﾀ━━━"), QStringLiteral("それな"), QStringLiteral("明日の天気"),
-    QStringLiteral("草"),       QStringLiteral("試合"),   QStringLiteral("ありがとう"),
+    QStringLiteral("今日は"), QStringLiteral("スレ"),   QStringLiteral("実況"),
+    QStringLiteral("ｷﾀ━━━"),  QStringLiteral("それな"), QStringLiteral("明日の天気"),
+    QStringLiteral("草"),     QStringLiteral("試合"),   QStringLiteral("ありがとう"),
 };
 
 // Post n of thread t in the body's HTML (line breaks " <br> ", an anchor, an entity) and as
@@ -41,8 +41,9 @@ void post_body(int t, int n, QString* html, QString* text) {
         if (line == 0 && n > 1 && h % 3 == 0) {
             const int target = 1 + static_cast<int>(h % static_cast<uint32_t>(n - 1));
             if (html)
-                *html += QStringLiteral("<a href=\"../test/read.cgi/b/%1/%2\" target=\"_blank\">"
-                                        "&gt;&gt;%2</a> ")
+                *html += QStringLiteral(
+                             "<a href=\"../test/read.cgi/b/%1/%2\" target=\"_blank\">"
+                             "&gt;&gt;%2</a> ")
                              .arg(first_key + t)
                              .arg(target);
             if (text) *text += QStringLiteral(">>%1 ").arg(target);
@@ -58,10 +59,9 @@ QString post_line(int t, int n) {
     const uint32_t h = mix(static_cast<uint32_t>(n), static_cast<uint32_t>(t));
     const int64_t seconds = first_key + t + n * 7;
     const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-    static const QString weekdays[] = {QStringLiteral("月"), QStringLiteral("火"),
-                                       QStringLiteral("水"), QStringLiteral("木"),
-                                       QStringLiteral("金"), QStringLiteral("土"),
-                                       QStringLiteral("日")};
+    static const QString weekdays[] = {
+        QStringLiteral("月"), QStringLiteral("火"), QStringLiteral("水"), QStringLiteral("木"),
+        QStringLiteral("金"), QStringLiteral("土"), QStringLiteral("日")};
     const QString date = at.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('(') +
                          weekdays[at.date().dayOfWeek() - 1] + QLatin1Char(')') +
                          at.toString(QStringLiteral(" HH:mm:ss.")) +
@@ -71,9 +71,9 @@ QString post_line(int t, int n) {
     QString body;
     post_body(t, n, &body, nullptr);
     return name + QStringLiteral("<>") + (h % 2 ? QStringLiteral("sage") : QString()) +
-           QStringLiteral("<>") + date +
-           QStringLiteral(" ID:id%1<> ").arg(h % 100000) + body + QStringLiteral(" <>") +
-           (n == 1 ? QStringLiteral("生成スレッド %1").arg(t) : QString()) + QLatin1Char('\n');
+           QStringLiteral("<>") + date + QStringLiteral(" ID:id%1<> ").arg(h % 100000) + body +
+           QStringLiteral(" <>") + (n == 1 ? QStringLiteral("生成スレッド %1").arg(t) : QString()) +
+           QLatin1Char('\n');
 }
 
 }  // namespace

@@ -81,10 +81,11 @@ ThreadText read_thread_text(QStringView text) {
         const int needed = numbered ? numbered_fields : classic_fields;
         if (count < needed) {
             thread.refused.push_back(
-                {line_number, QStringLiteral("%1 行目はフィールドが足りません（%2 個、%3 個必要）。")
-                                  .arg(line_number)
-                                  .arg(count)
-                                  .arg(needed)});
+                {line_number,
+                 QStringLiteral("%1 行目はフィールドが足りません（%2 個、%3 個必要）。")
+                     .arg(line_number)
+                     .arg(count)
+                     .arg(needed)});
             continue;
         }
         const int f = numbered ? 1 : 0;  // the name's field

@@ -15,7 +15,7 @@ enum class ThreadForm { Classic, Numbered };
 
 struct ThreadPost {
     int64_t number = 0;
-    QString name;   // tags dropped, so a trip stays as "名無しさん ◆AbCdEfGh"
+    QString name;  // tags dropped, so a trip stays as "名無しさん ◆AbCdEfGh"
     QString mail;
     QString date;   // "yyyy/mm/dd hh:nn:ss"; empty when the date field holds no date
     QString other;  // the date field's other parts (ID, BE, …), the numbered form's ID as

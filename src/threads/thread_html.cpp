@@ -6,7 +6,9 @@ namespace tobrin {
 
 namespace {
 
-bool is_letter(QChar c, char lower) { return c == QLatin1Char(lower) || c == QLatin1Char(lower - 32); }
+bool is_letter(QChar c, char lower) {
+    return c == QLatin1Char(lower) || c == QLatin1Char(lower - 32);
+}
 
 // Whether the inside of a tag ("br", "BR /", "br class=x") is a line break.
 bool is_line_break(QStringView tag) {

@@ -1,6 +1,7 @@
 #include "threads/thread_import.h"
 
 #include <QDir>
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -66,57 +67,110 @@ QString file_problem(const QString& path, const QString& text) {
     return QDir::toNativeSeparators(path) + QStringLiteral(": ") + text;
 }
 
+QString not_stored(const QString& path, const EngineError& e) {
+    return file_problem(path, QStringLiteral("エラー %1: %2（このファイルは登録していません）")
+                                  .arg(e.number())
+                                  .arg(e.description()));
+}
+
+// Files are written in batches of one transaction, each file in a savepoint of its own: a
+// commit per file would cost a write to the disk per file, and a folder holds thousands.
 class ThreadImporter {
   public:
-    ThreadImporter(Database& db, Progress& progress)
-        : m_db(db), m_progress(progress), m_index(db), m_writer(db) {}
+    ThreadImporter(Database& db, Progress& progress, int64_t batch_posts,
+                   const std::function<void(const ThreadFileOutcome&)>& on_file)
+        : m_db(db),
+          m_progress(progress),
+          m_batch_posts(batch_posts),
+          m_on_file(on_file),
+          m_index(db),
+          m_writer(db) {}
 
-    // Imports one file; false when STOP ended it (nothing of it kept).
-    bool import_file(const ThreadSource& source, ThreadFileOutcome& outcome) {
+    // Imports one file; false when STOP came in it (nothing of it kept). Its outcome is
+    // told once the batch it went into is committed.
+    bool import_file(const ThreadSource& source) {
+        ThreadFileOutcome outcome;
+        outcome.path = source.path;
         QString reason;
         const std::optional<ThreadText> thread = read_thread_file(source.path, &reason);
         if (!thread) {
-            outcome.counts.errors += 1;
+            outcome.counts.errors = 1;
             outcome.problems << file_problem(
                 source.path, QStringLiteral("ファイルを読めません（%1）").arg(reason));
+            hold(std::move(outcome));
             return true;
         }
         for (const RefusedLine& line : thread->refused)
             outcome.problems << file_problem(source.path, line.reason);
+        const auto refused = static_cast<int64_t>(thread->refused.size());
         try {
             const int fid = board_id(source.board);
-            Transaction transaction(m_db, OnExit::Rollback);
-            ThreadCounts counts;
             std::unordered_set<int64_t> stored = m_index.stored_numbers(fid, source.thread);
+            if (!m_batch && has_new_post(*thread, stored)) {
+                m_batch.emplace(m_db, OnExit::Rollback);
+                // Read again under the write lock: another program may have stored some.
+                stored = m_index.stored_numbers(fid, source.thread);
+            }
+            std::optional<Savepoint> part;
+            if (m_batch) part.emplace(m_db);
             for (const ThreadPost& post : thread->posts) {
                 m_progress.process_events();
                 if (m_progress.stop_flag()) return false;
                 if (!stored.insert(post.number).second) {
-                    counts.duplicates += 1;
+                    outcome.counts.duplicates += 1;
                     continue;
                 }
                 const std::optional<int64_t> id =
                     m_writer.write(thread->title, post, fid, m_progress);
                 if (!id) return false;
                 m_index.record(fid, source.thread, post.number, *id);
-                counts.stored += 1;
+                outcome.counts.stored += 1;
             }
-            transaction.commit();
-            counts.errors = static_cast<int64_t>(thread->refused.size());
-            outcome.counts = counts;
+            if (part) part->release();
+            outcome.counts.errors = refused;
+            m_batch_size += outcome.counts.stored;
         } catch (const EngineError& e) {
-            outcome.counts = {};
-            outcome.counts.errors = 1 + static_cast<int64_t>(thread->refused.size());
-            outcome.problems << file_problem(
-                source.path,
-                QStringLiteral("エラー %1: %2（このファイルは登録していません）")
-                    .arg(e.number())
-                    .arg(e.description()));
+            outcome.counts = {0, 0, 1 + refused};
+            outcome.problems << not_stored(source.path, e);
         }
+        hold(std::move(outcome));
         return true;
     }
 
+    // Commits the batch when it is full, or whatever it holds when `finished`; the outcomes
+    // it held are told. A batch the engine refuses to commit keeps none of its files.
+    void settle(bool finished) {
+        if (m_batch && (finished || m_batch_size >= m_batch_posts)) {
+            try {
+                m_batch->commit();
+            } catch (const EngineError& e) {
+                for (ThreadFileOutcome& outcome : m_held) {
+                    outcome.counts = {0, 0, outcome.counts.errors + 1};
+                    outcome.problems << not_stored(outcome.path, e);
+                }
+            }
+            m_batch.reset();
+            m_batch_size = 0;
+        }
+        if (m_batch) return;
+        for (const ThreadFileOutcome& outcome : m_held) {
+            m_counts += outcome.counts;
+            if (m_on_file) m_on_file(outcome);
+        }
+        m_held.clear();
+    }
+
+    const ThreadCounts& counts() const { return m_counts; }
+
   private:
+    static bool has_new_post(const ThreadText& thread, const std::unordered_set<int64_t>& stored) {
+        return std::any_of(
+            thread.posts.begin(), thread.posts.end(),
+            [&stored](const ThreadPost& post) { return !stored.count(post.number); });
+    }
+
+    void hold(ThreadFileOutcome outcome) { m_held.push_back(std::move(outcome)); }
+
     int board_id(const QString& board) {
         const auto known = m_boards.find(board);
         if (known != m_boards.end()) return known->second;
@@ -127,9 +181,15 @@ class ThreadImporter {
 
     Database& m_db;
     Progress& m_progress;
+    int64_t m_batch_posts;
+    std::function<void(const ThreadFileOutcome&)> m_on_file;
     ThreadPostIndex m_index;
     PostWriter m_writer;
     std::map<QString, int> m_boards;
+    std::optional<Transaction> m_batch;
+    int64_t m_batch_size = 0;  // posts written in the batch
+    std::vector<ThreadFileOutcome> m_held;
+    ThreadCounts m_counts;
 };
 
 }  // namespace
@@ -159,22 +219,22 @@ int board_format_id(Database& db, const QString& board) {
 }
 
 ThreadRun import_threads(Database& db, const std::vector<ThreadSource>& files, Progress& progress,
-                         const std::function<void(const ThreadFileOutcome&)>& on_file) {
+                         const std::function<void(const ThreadFileOutcome&)>& on_file,
+                         int64_t batch_posts) {
     ThreadRun run;
-    ThreadImporter importer(db, progress);
+    ThreadImporter importer(db, progress, batch_posts, on_file);
     PanelOpen panel(progress, static_cast<int64_t>(files.size()));
     for (size_t i = 0; i < files.size(); ++i) {
-        ThreadFileOutcome outcome;
-        outcome.path = files[i].path;
-        if (!importer.import_file(files[i], outcome)) {
+        if (!importer.import_file(files[i])) {
             progress.clear_stop_flag();
             run.stopped = true;
             break;
         }
-        run.counts += outcome.counts;
-        if (on_file) on_file(outcome);
+        importer.settle(false);
         progress.dsp_ProgressBar(static_cast<int64_t>(i + 1), 0);
     }
+    importer.settle(true);
+    run.counts = importer.counts();
     progress.dsp_ProgressBar(progress_code::complete, 0);
     return run;
 }

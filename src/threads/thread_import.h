@@ -1,7 +1,7 @@
 #pragma once
 // Thread files brought into table ログ: each post one message, stored through log creation's
-// writer, the duplicate test by board, thread and post number. One transaction per file, so
-// an interrupted run keeps whole files and a run again completes it.
+// writer, the duplicate test by board, thread and post number. A file is stored whole or not
+// at all, so an interrupted run keeps whole files and a run again completes it.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -43,12 +43,18 @@ struct ThreadRun {
     bool failed() const { return stopped || counts.errors > 0; }
 };
 
-// Imports the files, the progress panel counting them; STOP (polled at every post) rolls the
-// file it comes in back and ends the run. `on_file` hears each file that was read to its end.
-// Engine failures while the run starts (the database cannot be written) propagate; a
-// failure inside a file is that file's problem and the next file is taken.
+// Posts written between two commits: files go into one transaction (each in a savepoint, kept
+// whole or not at all) until it holds this many posts.
+constexpr int64_t thread_batch_posts = 20'000;
+
+// Imports the files, the progress panel counting them; STOP (polled at every post) drops the
+// file it comes in, keeps the ones before and ends the run. `on_file` hears each file's
+// outcome once what it stored is committed. Engine failures while the run starts (the
+// database cannot be written) propagate; a failure inside a file is that file's problem and
+// the next file is taken.
 ThreadRun import_threads(Database& db, const std::vector<ThreadSource>& files, Progress& progress,
-                         const std::function<void(const ThreadFileOutcome&)>& on_file = {});
+                         const std::function<void(const ThreadFileOutcome&)>& on_file = {},
+                         int64_t batch_posts = thread_batch_posts);
 
 // The ID of the format row of `board` (one without delimiters, named after it), made when
 // the database has none.

@@ -28,7 +28,8 @@ ThreadSources find_thread_files(const QStringList& paths, const QString& board) 
                               QDirIterator::Subdirectories);
             while (walk.hasNext()) found << walk.next();
             std::sort(found.begin(), found.end());
-            for (const QString& file : found) sources.files.push_back(source_of(QFileInfo(file), board));
+            for (const QString& file : found)
+                sources.files.push_back(source_of(QFileInfo(file), board));
         } else {
             sources.missing << path;
         }

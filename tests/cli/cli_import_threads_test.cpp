@@ -38,13 +38,14 @@ class CliImportThreadsTest : public QObject {
         write_file(folder.file("logs/live/300.dat"), thread_bytes(1, "c"));
         write_file(folder.file("single.dat"), thread_bytes(2, "d"));
 
-        const CliRun run = run_cli({"import-threads", db, folder.file("logs"), folder.file("single.dat"),
-                                    "--bbs", "chosen"});
+        const CliRun run = run_cli({"import-threads", db, folder.file("logs"),
+                                    folder.file("single.dat"), "--bbs", "chosen"});
         QCOMPARE(run.err_text(), QString());
         QCOMPARE(run.exit_code, 0);
         QCOMPARE(run.out_text(), QStringLiteral("登録 : 8　重複 : 0　エラー : 0\n"));
-        QCOMPARE(query_text(db, "SELECT group_concat(name) FROM (SELECT DISTINCT f.name FROM ログ "
-                                "JOIN format f ON f.ID = ログ.BBS ORDER BY f.name)"),
+        QCOMPARE(query_text(db,
+                            "SELECT group_concat(name) FROM (SELECT DISTINCT f.name FROM ログ "
+                            "JOIN format f ON f.ID = ログ.BBS ORDER BY f.name)"),
                  QStringLiteral("chosen"));
 
         // Without --bbs each file's folder names its board; the same threads on other
@@ -52,9 +53,10 @@ class CliImportThreadsTest : public QObject {
         const CliRun boards = run_cli({"import-threads", db, folder.file("logs")});
         QCOMPARE(boards.exit_code, 0);
         QCOMPARE(boards.out_text(), QStringLiteral("登録 : 6　重複 : 0　エラー : 0\n"));
-        QCOMPARE(query_text(db, "SELECT group_concat(name || '=' || n) FROM (SELECT f.name, "
-                                "count(*) n FROM ログ JOIN format f ON f.ID = ログ.BBS "
-                                "GROUP BY f.name ORDER BY f.name)"),
+        QCOMPARE(query_text(db,
+                            "SELECT group_concat(name || '=' || n) FROM (SELECT f.name, "
+                            "count(*) n FROM ログ JOIN format f ON f.ID = ログ.BBS "
+                            "GROUP BY f.name ORDER BY f.name)"),
                  QStringLiteral("chosen=8,live=1,news=3,old=2"));
 
         const CliRun again = run_cli({"import-threads", db, folder.file("logs")});
@@ -84,7 +86,8 @@ class CliImportThreadsTest : public QObject {
     void usage_errors_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("no path") << QStringList{"import-threads", "x.mdb"};
-        QTest::newRow("--bbs without a name") << QStringList{"import-threads", "x.mdb", "a", "--bbs"};
+        QTest::newRow("--bbs without a name")
+            << QStringList{"import-threads", "x.mdb", "a", "--bbs"};
         QTest::newRow("unknown option") << QStringList{"import-threads", "x.mdb", "a", "--x"};
     }
     void usage_errors() {

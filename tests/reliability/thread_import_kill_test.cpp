@@ -1,9 +1,9 @@
 // A thread folder import killed (SIGKILL) in the middle of a file, at several points of its
-// run: after each kill the database passes SQLite's integrity check and holds whole threads
-// only, each post as its file has it; tobrin-cli import-threads over the folder once more
-// then completes it without a duplicate. Each killed import runs in a child process (this
-// program started again with --import-child), which says when it has reached its kill point
-// and waits there.
+// run, its files committed in small batches: after each kill the database passes SQLite's integrity
+// check and holds whole threads only, each post as its file has it; tobrin-cli import-threads over
+// the folder once more then completes it without a duplicate. Each killed import runs in a child
+// process (this program started again with --import-child), which says when it has reached its kill
+// point and waits there.
 #include <QProcess>
 #include <QtTest>
 
@@ -22,6 +22,9 @@ namespace {
 
 const bench::ThreadFolderOptions folder_options{40, 100, 2};
 constexpr int kill_count = 5;
+// Files are committed in batches of at least this many posts: three files here.
+constexpr int batch_posts = 250;
+constexpr int files_per_batch = 3;
 
 // Waits to be killed at the `at`-th post the run looks at.
 class KillPoint : public KillPointProgress {
@@ -43,7 +46,7 @@ int run_child(int argc, char** argv) {
     const std::unique_ptr<Database> db = Database::open(args[2]);
     db->use_rollback_journal();
     KillPoint progress(args[4].toInt());
-    import_threads(*db, find_thread_files({args[3]}).files, progress);
+    import_threads(*db, find_thread_files({args[3]}).files, progress, {}, batch_posts);
     return 0;  // the run ended before its kill point
 }
 
@@ -104,16 +107,18 @@ class ThreadImportKillTest : public QObject {
             QCOMPARE(child.exitStatus(), QProcess::CrashExit);
             check_whole_threads(db, &threads);
             if (QTest::currentTestFailed()) return;
-            // The files before the kill point are all in.
-            QCOMPARE(threads, at / folder_options.posts);
+            // The files before the kill point are in, but for those of the batch it came in.
+            const int before = at / folder_options.posts;
+            QVERIFY2(
+                threads <= before && threads >= before - files_per_batch,
+                qPrintable(QStringLiteral("%1 threads stored, %2 read").arg(threads).arg(before)));
         }
 
         const CliRun rerun = run_cli({"import-threads", db, logs});
         QCOMPARE(rerun.exit_code, 0);
-        QVERIFY2(rerun.out_text().startsWith(
-                     QStringLiteral("登録 : %1　重複 : %2　エラー : 0")
-                         .arg(posts - threads * folder_options.posts)
-                         .arg(threads * folder_options.posts)),
+        QVERIFY2(rerun.out_text().startsWith(QStringLiteral("登録 : %1　重複 : %2　エラー : 0")
+                                                 .arg(posts - threads * folder_options.posts)
+                                                 .arg(threads * folder_options.posts)),
                  qPrintable(rerun.out_text()));
         check_whole_threads(db, &threads);
         QCOMPARE(threads, folder_options.threads);

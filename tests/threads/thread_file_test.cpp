@@ -1,12 +1,13 @@
 // The reading of thread files: each form, each encoding, the HTML of the fields, trips,
 // deleted posts, damaged lines and the shapes of the date field.
+#include "threads/thread_file.h"
+
 #include <QtTest>
 
 #include "platform/cp932.h"
 #include "platform/euc_jp.h"
 #include "support/sql_fixture.h"
 #include "support/temp_database.h"
-#include "threads/thread_file.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -43,71 +44,137 @@ class ThreadFileTest : public QObject {
 
         QTest::newRow("classic, blanks of the separators")
             << "名無しさん<>sage<>2024/01/15(月) 12:34:56.78 ID:AbCdEfGh0<> 本文です <>スレタイ"
-            << qint64(1) << "名無しさん" << "sage" << "2024/01/15 12:34:56" << "ID:AbCdEfGh0"
-            << "本文です" << "スレタイ";
+            << qint64(1) << "名無しさん"
+            << "sage"
+            << "2024/01/15 12:34:56"
+            << "ID:AbCdEfGh0"
+            << "本文です"
+            << "スレタイ";
         QTest::newRow("only one blank belongs to the separator")
-            << "名無し<><>2024/01/15 12:34:56<>  二つ  <>t" << qint64(1) << "名無し" << ""
-            << "2024/01/15 12:34:56" << "" << " 二つ " << "t";
-        QTest::newRow("trip")
-            << "名無しさん </b>◆AbCdEfGh<b><><>2024/01/15(月) 12:34:56<>b<>t" << qint64(1)
-            << "名無しさん ◆AbCdEfGh" << "" << "2024/01/15 12:34:56" << "" << "b" << "t";
+            << "名無し<><>2024/01/15 12:34:56<>  二つ  <>t" << qint64(1) << "名無し"
+            << ""
+            << "2024/01/15 12:34:56"
+            << ""
+            << " 二つ "
+            << "t";
+        QTest::newRow("trip") << "名無しさん </b>◆AbCdEfGh<b><><>2024/01/15(月) 12:34:56<>b<>t"
+                              << qint64(1) << "名無しさん ◆AbCdEfGh"
+                              << ""
+                              << "2024/01/15 12:34:56"
+                              << ""
+                              << "b"
+                              << "t";
         QTest::newRow("anchor and bold keep their text")
             << "n<><>2024/01/15 12:34:56<><a href=\"../test/read.cgi/x/1/1\" "
                "target=\"_blank\">&gt;&gt;1</a> <b>太字</b><>t"
-            << qint64(1) << "n" << "" << "2024/01/15 12:34:56" << "" << ">>1 太字" << "t";
+            << qint64(1) << "n"
+            << ""
+            << "2024/01/15 12:34:56"
+            << ""
+            << ">>1 太字"
+            << "t";
         QTest::newRow("br shapes")
             << "n<><>2024/01/15 12:34:56<>a<br>b<BR>c<br />d<br/>e<bR class=\"x\">f<bra>g<>t"
-            << qint64(1) << "n" << "" << "2024/01/15 12:34:56" << ""
-            << "a\r\nb\r\nc\r\nd\r\ne\r\nfg" << "t";
+            << qint64(1) << "n"
+            << ""
+            << "2024/01/15 12:34:56"
+            << ""
+            << "a\r\nb\r\nc\r\nd\r\ne\r\nfg"
+            << "t";
         QTest::newRow("entities")
             << "n<><>2024/01/15 12:34:56<>&lt;&gt;&amp;&quot;&#39;&#x41;&#X3042;&#128512;"
                "&amp;gt;<>&quot;題&quot;"
-            << qint64(1) << "n" << "" << "2024/01/15 12:34:56" << ""
-            << "<>&\"'Aあ\U0001F600&gt;" << "\"題\"";
+            << qint64(1) << "n"
+            << ""
+            << "2024/01/15 12:34:56"
+            << ""
+            << "<>&\"'Aあ\U0001F600&gt;"
+            << "\"題\"";
         QTest::newRow("entities that stay as written")
             << "n<><>2024/01/15 12:34:56<>&nbsp; &#0; &#xD800; &#x110000; &#12345678; & x; "
                "&#65<>t"
-            << qint64(1) << "n" << "" << "2024/01/15 12:34:56" << ""
-            << "&nbsp; &#0; &#xD800; &#x110000; &#12345678; & x; &#65" << "t";
-        QTest::newRow("unclosed tag stays") << "n<><>2024/01/15 12:34:56<>a <b c<>t" << qint64(1)
-                                            << "n" << "" << "2024/01/15 12:34:56" << ""
-                                            << "a <b c" << "t";
+            << qint64(1) << "n"
+            << ""
+            << "2024/01/15 12:34:56"
+            << ""
+            << "&nbsp; &#0; &#xD800; &#x110000; &#12345678; & x; &#65"
+            << "t";
+        QTest::newRow("unclosed tag stays")
+            << "n<><>2024/01/15 12:34:56<>a <b c<>t" << qint64(1) << "n"
+            << ""
+            << "2024/01/15 12:34:56"
+            << ""
+            << "a <b c"
+            << "t";
         QTest::newRow("two-digit year, no seconds")
-            << "n<><>04/01/15 12:34<>b<>t" << qint64(1) << "n" << "" << "2004/01/15 12:34:00"
-            << "" << "b" << "t";
+            << "n<><>04/01/15 12:34<>b<>t" << qint64(1) << "n"
+            << ""
+            << "2004/01/15 12:34:00"
+            << ""
+            << "b"
+            << "t";
         QTest::newRow("BE and more after the ID")
             << "n<>sage<>2024/01/15(月) 12:34:56.78 ID:AbCdEfGh0 BE:123456-2BP(1000)<>b<>t"
-            << qint64(1) << "n" << "sage" << "2024/01/15 12:34:56"
-            << "ID:AbCdEfGh0 BE:123456-2BP(1000)" << "b" << "t";
-        QTest::newRow("date without a time")
-            << "n<><>2024/01/15(月)<>b<>t" << qint64(1) << "n" << "" << "2024/01/15 00:00:00"
-            << "" << "b" << "t";
+            << qint64(1) << "n"
+            << "sage"
+            << "2024/01/15 12:34:56"
+            << "ID:AbCdEfGh0 BE:123456-2BP(1000)"
+            << "b"
+            << "t";
+        QTest::newRow("date without a time") << "n<><>2024/01/15(月)<>b<>t" << qint64(1) << "n"
+                                             << ""
+                                             << "2024/01/15 00:00:00"
+                                             << ""
+                                             << "b"
+                                             << "t";
         QTest::newRow("no date: the field is kept")
-            << "１００１<><>Over 1000 Thread<>もう書けません<>" << qint64(1) << "１００１" << ""
-            << "" << "Over 1000 Thread" << "もう書けません" << "";
+            << "１００１<><>Over 1000 Thread<>もう書けません<>" << qint64(1) << "１００１"
+            << ""
+            << ""
+            << "Over 1000 Thread"
+            << "もう書けません"
+            << "";
         QTest::newRow("impossible date: the field is kept")
-            << "n<><>2024/02/30 12:00:00 ID:x<>b<>t" << qint64(1) << "n" << "" << ""
-            << "2024/02/30 12:00:00 ID:x" << "b" << "t";
+            << "n<><>2024/02/30 12:00:00 ID:x<>b<>t" << qint64(1) << "n"
+            << ""
+            << ""
+            << "2024/02/30 12:00:00 ID:x"
+            << "b"
+            << "t";
         QTest::newRow("numbered form, ID labelled")
             << "15<>名無し<>sage<>2024/01/15(月) 12:34:56<>本文<>題<>AbCdEfGh" << qint64(15)
-            << "名無し" << "sage" << "2024/01/15 12:34:56" << "ID:AbCdEfGh" << "本文" << "題";
+            << "名無し"
+            << "sage"
+            << "2024/01/15 12:34:56"
+            << "ID:AbCdEfGh"
+            << "本文"
+            << "題";
         QTest::newRow("numbered form without its ID")
-            << "3<>n<><>2024/01/15 12:34:56<>b<>t" << qint64(3) << "n" << ""
-            << "2024/01/15 12:34:56" << "" << "b" << "t";
+            << "3<>n<><>2024/01/15 12:34:56<>b<>t" << qint64(3) << "n"
+            << ""
+            << "2024/01/15 12:34:56"
+            << ""
+            << "b"
+            << "t";
         QTest::newRow("a field beyond the form's is kept")
-            << "n<>m<>2024/01/15 12:34:56 ID:a<>b<>t<>extra" << qint64(1) << "n" << "m"
-            << "2024/01/15 12:34:56" << "ID:a extra" << "b" << "t";
+            << "n<>m<>2024/01/15 12:34:56 ID:a<>b<>t<>extra" << qint64(1) << "n"
+            << "m"
+            << "2024/01/15 12:34:56"
+            << "ID:a extra"
+            << "b"
+            << "t";
         const QStringList long_body = body_with_breaks(200).split(QLatin1Char('\t'));
         QTest::newRow("body with 200 br")
-            << "n<><>2024/01/15 12:34:56<>" + long_body[0] + "<>t" << qint64(1) << "n" << ""
-            << "2024/01/15 12:34:56" << "" << long_body[1] << "t";
+            << "n<><>2024/01/15 12:34:56<>" + long_body[0] + "<>t" << qint64(1) << "n"
+            << ""
+            << "2024/01/15 12:34:56"
+            << "" << long_body[1] << "t";
     }
     void reads_a_post() {
         QFETCH(QString, line);
         const ThreadText thread = read_thread_text(line + QLatin1Char('\n'));
-        QVERIFY2(thread.refused.empty(), qPrintable(thread.refused.empty()
-                                                        ? QString()
-                                                        : thread.refused.front().reason));
+        QVERIFY2(thread.refused.empty(),
+                 qPrintable(thread.refused.empty() ? QString() : thread.refused.front().reason));
         QCOMPARE(thread.posts.size(), size_t(1));
         const ThreadPost& post = thread.posts.front();
         QTEST(qint64(post.number), "number");
@@ -197,7 +264,8 @@ class ThreadFileTest : public QObject {
         QVERIFY(!looks_like_euc_jp(to_cp932(QStringLiteral("ひらがなと漢字"))));
         QVERIFY(!looks_like_euc_jp(QByteArray("plain ascii")));
         QVERIFY(looks_like_euc_jp(QByteArray("\xA4\xA2")));
-        QCOMPARE(from_euc_jp(QByteArray("a\xA4\xA2\xFF" "b\xA4")),
+        QCOMPARE(from_euc_jp(QByteArray("a\xA4\xA2\xFF"
+                                        "b\xA4")),
                  QStringLiteral("aあ\uFFFDb\uFFFD"));
     }
 

@@ -1,16 +1,19 @@
 // Thread files stored as messages: what each field becomes, the board's format, the
 // duplicate test by board, thread and post number, and STOP.
+#include "threads/thread_import.h"
+
 #include <QDir>
 #include <QtTest>
 
 #include "db/log_schema.h"
+#include "format/format_recognition.h"
+#include "format/format_values.h"
 #include "logmake/format_identification.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
 #include "support/recording_progress.h"
 #include "support/sql_fixture.h"
 #include "support/temp_database.h"
-#include "threads/thread_import.h"
 
 using namespace tobrin;
 using namespace tobrin::test;
@@ -19,14 +22,16 @@ namespace {
 
 // A classic thread line: post n of a busy thread, all of one name, second and title.
 QString busy_post(int n, const QString& title = QString()) {
-    return QStringLiteral("名無しさん<>sage<>2024/01/15(月) 12:00:00.00 ID:same<> 同じ<br>%1 <>%2\n")
+    return QStringLiteral(
+               "名無しさん<>sage<>2024/01/15(月) 12:00:00.00 ID:same<> 同じ<br>%1 <>%2\n")
         .arg(n)
         .arg(title);
 }
 
 QString busy_thread(int posts) {
     QString text;
-    for (int n = 1; n <= posts; ++n) text += busy_post(n, n == 1 ? QStringLiteral("実況") : QString());
+    for (int n = 1; n <= posts; ++n)
+        text += busy_post(n, n == 1 ? QStringLiteral("実況") : QString());
     return text;
 }
 
@@ -75,10 +80,10 @@ class ThreadImportTest : public QObject {
     // file's folder, with no delimiters, which no pasted capture is recognised by.
     void fields_of_a_post() {
         ThreadFixture f;
-        const QString path = f.write(
-            QStringLiteral("news"), QStringLiteral("1705300000"),
-            QStringLiteral("名無し </b>◆Trip<b><>sage<>2024/01/15(月) 12:34:56.78 ID:AbC0 "
-                           "BE:123-2BP(1000)<> 一行目 <br> 二行目 <>題 &amp; 名\n"));
+        const QString path =
+            f.write(QStringLiteral("news"), QStringLiteral("1705300000"),
+                    QStringLiteral("名無し </b>◆Trip<b><>sage<>2024/01/15(月) 12:34:56.78 ID:AbC0 "
+                                   "BE:123-2BP(1000)<> 一行目 <br> 二行目 <>題 &amp; 名\n"));
         const ThreadRun run = f.import({path});
         QCOMPARE(run.counts.stored, int64_t(1));
         QVERIFY(!run.failed());
@@ -89,10 +94,13 @@ class ThreadImportTest : public QObject {
         QCOMPARE(row, QStringLiteral("1|題 & 名|名無し ◆Trip|sage ID:AbC0 BE:123-2BP(1000)|"
                                      "2024-01-15 12:34:56|一行目 \r\n 二行目|news"));
 
+        // Neither log creation nor its model (tobrin-cli identify, the format editor) takes a
+        // pasted capture for the board's.
         const std::unique_ptr<Database> db = Database::open(f.db_path);
         const auto formats = db->open_recordset(log_schema::format_table());
         const QString capture = QStringLiteral("news\r\n#1 a 1999/01/01\r\n");
         QCOMPARE(find_format(*formats, capture, QStringLiteral("news")), -1);
+        QCOMPARE(recognise_format(read_all_formats(*db), capture), -1);
     }
 
     // A thread read again, and the same thread grown (one of its posts deleted on the board
@@ -125,8 +133,9 @@ class ThreadImportTest : public QObject {
         const ThreadRun run = f.import({f.folder.path()});
         QCOMPARE(run.counts.stored, int64_t(12));
         QCOMPARE(run.counts.duplicates, int64_t(0));
-        QCOMPARE(f.count(QStringLiteral("投稿者 = '名無しさん' AND 投稿日 = '2024-01-15 12:00:00'")),
-                 qint64(12));
+        QCOMPARE(
+            f.count(QStringLiteral("投稿者 = '名無しさん' AND 投稿日 = '2024-01-15 12:00:00'")),
+            qint64(12));
         // One format per board, the second run finds them.
         QCOMPARE(query_number(f.db_path, "SELECT count(*) FROM format WHERE 区切り1 IS NULL"),
                  qint64(2));
@@ -156,8 +165,9 @@ class ThreadImportTest : public QObject {
                                            "VALUES ('live', '#', 2)"));
         const std::unique_ptr<Database> db = Database::open(f.db_path);
         const int fid = board_format_id(*db, QStringLiteral("live"));
-        QCOMPARE(query_text(f.db_path, "SELECT name || '|' || ifnull(区切り1, '-') FROM format "
-                                       "WHERE ID = ?",
+        QCOMPARE(query_text(f.db_path,
+                            "SELECT name || '|' || ifnull(区切り1, '-') FROM format "
+                            "WHERE ID = ?",
                             fid),
                  QStringLiteral("live|-"));
         QCOMPARE(board_format_id(*db, QStringLiteral("live")), fid);
@@ -202,7 +212,8 @@ class ThreadImportTest : public QObject {
 
     // The summary's wording.
     void summary() {
-        QCOMPARE(thread_import_summary({3, 2, 1}), QStringLiteral("登録 : 3　重複 : 2　エラー : 1"));
+        QCOMPARE(thread_import_summary({3, 2, 1}),
+                 QStringLiteral("登録 : 3　重複 : 2　エラー : 1"));
     }
 };
 

@@ -4,15 +4,15 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "app/ui/main_window.h"
 #include "logwin/history_at_exit.h"

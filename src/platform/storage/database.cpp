@@ -92,7 +92,7 @@ void Database::create_index(const QString& table, const IndexInfo& index) {
 }
 
 void Database::create_table_if_missing(const QString& table, const std::vector<FieldInfo>& fields,
-                                      const QStringList& key) {
+                                       const QStringList& key) {
     Connection& c = *m_state->connection;
     if (storage::read_table_names(c).contains(table, Qt::CaseInsensitive)) return;
     std::string columns;

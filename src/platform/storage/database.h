@@ -72,6 +72,7 @@ class Database {
 
   private:
     friend class Transaction;
+    friend class Savepoint;
     friend class RowScan;
     friend class FieldWriter;
     friend class RowInsert;

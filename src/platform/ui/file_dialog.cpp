@@ -22,8 +22,8 @@ QStringList ask_files_or_folder(QWidget* parent, const QString& title, const QSt
         choose_folder->setObjectName(QStringLiteral("choose_folder"));
         QObject::connect(choose_folder, &QPushButton::clicked, &dialog, [&dialog, &folder] {
             const QString highlighted = dialog.selectedFiles().value(0);
-            folder = QFileInfo(highlighted).isDir() ? highlighted
-                                                    : dialog.directory().absolutePath();
+            folder =
+                QFileInfo(highlighted).isDir() ? highlighted : dialog.directory().absolutePath();
             static_cast<QDialog&>(dialog).done(QDialog::Accepted);
         });
     }

@@ -86,10 +86,9 @@ void ThreadImportCommand::import_paths(const QStringList& paths) {
         for (const QString& missing : sources.missing)
             problems << missing + QStringLiteral(": ファイルもフォルダもありません");
         try {
-            run = import_threads(*session.log_db, sources.files, document.progress(),
-                                 [&problems](const ThreadFileOutcome& file) {
-                                     problems << file.problems;
-                                 });
+            run = import_threads(
+                *session.log_db, sources.files, document.progress(),
+                [&problems](const ThreadFileOutcome& file) { problems << file.problems; });
         } catch (const EngineError& error) {
             prompts.message_box(error.description(), box_style::exclamation);
             return;

@@ -119,7 +119,8 @@ class ThreadImportWindowTest : public QObject {
         write_file(logs(QStringLiteral("news/100.dat")), thread_bytes(3));
         write_file(logs(QStringLiteral("news/200.dat")), thread_bytes(2));
         {
-            const ModalAnswer answer = type_path_when_asked(logs(QStringLiteral("news/100.dat")), false);
+            const ModalAnswer answer =
+                type_path_when_asked(logs(QStringLiteral("news/100.dat")), false);
             click_command(f);
         }
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("登録 : 3　重複 : 0　エラー : 0")});
@@ -174,10 +175,12 @@ class ThreadImportWindowTest : public QObject {
         write_file(logs(QStringLiteral("live/notes.txt")), "x");
         drop_on(f.log(), {logs(QStringLiteral("live/notes.txt"))});
         QCOMPARE(f.prompts.texts(), QStringList());
-        drop_on(f.log(), {logs(QStringLiteral("live/1.dat")), logs(QStringLiteral("live/notes.txt"))});
+        drop_on(f.log(),
+                {logs(QStringLiteral("live/1.dat")), logs(QStringLiteral("live/notes.txt"))});
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("登録 : 2　重複 : 0　エラー : 0")});
-        QCOMPARE(query_text(m_db, "SELECT group_concat(DISTINCT f.name) FROM ログ JOIN format f "
-                                  "ON f.ID = ログ.BBS"),
+        QCOMPARE(query_text(m_db,
+                            "SELECT group_concat(DISTINCT f.name) FROM ログ JOIN format f "
+                            "ON f.ID = ログ.BBS"),
                  QStringLiteral("live"));
     }
 };
