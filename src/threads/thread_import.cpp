@@ -1,7 +1,6 @@
 #include "threads/thread_import.h"
 
 #include <QDir>
-#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -105,14 +104,11 @@ class ThreadImporter {
         const auto refused = static_cast<int64_t>(thread->refused.size());
         try {
             const int fid = board_id(source.board);
+            // Reads and writes alike run in the batch: outside a transaction every lookup
+            // would take and drop the file's lock.
+            if (!m_batch) m_batch.emplace(m_db, OnExit::Rollback);
+            Savepoint part(m_db);
             std::unordered_set<int64_t> stored = m_index.stored_numbers(fid, source.thread);
-            if (!m_batch && has_new_post(*thread, stored)) {
-                m_batch.emplace(m_db, OnExit::Rollback);
-                // Read again under the write lock: another program may have stored some.
-                stored = m_index.stored_numbers(fid, source.thread);
-            }
-            std::optional<Savepoint> part;
-            if (m_batch) part.emplace(m_db);
             for (const ThreadPost& post : thread->posts) {
                 m_progress.process_events();
                 if (m_progress.stop_flag()) return false;
@@ -126,7 +122,7 @@ class ThreadImporter {
                 m_index.record(fid, source.thread, post.number, *id);
                 outcome.counts.stored += 1;
             }
-            if (part) part->release();
+            part.release();
             outcome.counts.errors = refused;
             m_batch_size += outcome.counts.stored;
         } catch (const EngineError& e) {
@@ -144,6 +140,7 @@ class ThreadImporter {
             try {
                 m_batch->commit();
             } catch (const EngineError& e) {
+                m_boards.clear();  // a board's format made in the batch is gone with it
                 for (ThreadFileOutcome& outcome : m_held) {
                     outcome.counts = {0, 0, outcome.counts.errors + 1};
                     outcome.problems << not_stored(outcome.path, e);
@@ -163,12 +160,6 @@ class ThreadImporter {
     const ThreadCounts& counts() const { return m_counts; }
 
   private:
-    static bool has_new_post(const ThreadText& thread, const std::unordered_set<int64_t>& stored) {
-        return std::any_of(
-            thread.posts.begin(), thread.posts.end(),
-            [&stored](const ThreadPost& post) { return !stored.count(post.number); });
-    }
-
     void hold(ThreadFileOutcome outcome) { m_held.push_back(std::move(outcome)); }
 
     int board_id(const QString& board) {
