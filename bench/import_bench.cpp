@@ -1,12 +1,7 @@
 // Log creation speed and memory: tobrin-cli import over a generated capture of 100,000
 // messages, against inserting the same rows with one prepared statement in one
 // transaction (the floor SQLite sets), in the same run; and a 200 MB capture.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,71 +17,15 @@
 #include "platform/text_file.h"
 #include "support/bench_util.h"
 #include "support/capture_generator.h"
+#include "support/cli_child.h"
 #include "support/paired_rounds.h"
 #include "support/quiet_progress.h"
 #include "support/reference_insert.h"
-
-extern char** environ;
 
 using namespace tobrin;
 using namespace tobrin::bench;
 
 namespace {
-
-double cpu_of(const rusage& usage) {
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-           usage.ru_stime.tv_usec / 1e6;
-}
-
-struct ChildRun {
-    int exit_code = -1;
-    double seconds = 0;
-    double cpu_seconds = 0;  // user + system: what the machine's other load does not change
-    double peak_rss_mb = 0;
-    QString output;
-};
-
-// Runs tobrin-cli with its standard output in a file; its time and its own peak memory.
-ChildRun run_cli(const QStringList& args, const QString& output_path) {
-    std::vector<std::string> owned{TOBRIN_CLI_PATH};
-    for (const QString& a : args) owned.push_back(a.toStdString());
-    std::vector<char*> argv;
-    for (std::string& a : owned) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output_path.toLocal8Bit().constData(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ChildRun run;
-    pid_t pid = 0;
-    const auto start = std::chrono::steady_clock::now();
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start tobrin-cli");
-    // The child's own peak: VmHWM of its memory after exec, read while it runs (ru_maxrss
-    // would also count this process's memory, which the spawned child inherits before exec).
-    const QString status_path = QStringLiteral("/proc/%1/status").arg(pid);
-    int status = 0;
-    rusage usage{};
-    double peak_kb = 0;
-    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
-        QFile proc_status(status_path);
-        if (proc_status.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : proc_status.readAll().split('\n'))
-                if (line.startsWith("VmHWM:"))
-                    peak_kb =
-                        std::max(peak_kb, line.mid(6).trimmed().split(' ').first().toDouble());
-        }
-        usleep(5000);
-    }
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.peak_rss_mb = peak_kb / 1024.0;
-    run.cpu_seconds = cpu_of(usage);
-    QFile out(output_path);
-    if (out.open(QIODevice::ReadOnly)) run.output = QString::fromUtf8(out.readAll()).trimmed();
-    return run;
-}
 
 // ＬＯＧ作成 in this process over the text already in memory (as the clipboard's text is),
 // without reading and decoding a file.
@@ -102,15 +41,6 @@ void log_create_in_process(const QString& path, const QString& text, int32_t* st
     const MakeLogResult r = log_create(context, base_date, text, false);
     *stored = r.stored;
     *duplicates = r.duplicates;
-}
-
-QString fresh_database(const QString& folder, const QString& name) {
-    const QString path = QDir(folder).filePath(name);
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(TOBRIN_TEMPLATE_PATH), path))
-        throw std::runtime_error("cannot copy the template");
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return path;
 }
 
 // The generated board's format as a row of table format; its ID.

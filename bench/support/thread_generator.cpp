@@ -55,7 +55,12 @@ void post_body(int t, int n, QString* html, QString* text) {
     }
 }
 
-QString post_line(int t, int n) {
+struct GeneratedPost {
+    QString line;    // as the file holds it
+    CaptureRow row;  // as the import stores it
+};
+
+GeneratedPost post(int t, int n) {
     const uint32_t h = mix(static_cast<uint32_t>(n), static_cast<uint32_t>(t));
     const int64_t seconds = first_key + t + n * 7;
     const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
@@ -66,14 +71,24 @@ QString post_line(int t, int n) {
                          weekdays[at.date().dayOfWeek() - 1] + QLatin1Char(')') +
                          at.toString(QStringLiteral(" HH:mm:ss.")) +
                          QString::number(h % 100).rightJustified(2, u'0');
-    const QString name = h % 5 == 0 ? QStringLiteral("名無しさん </b>◆Trip%1<b>").arg(h % 97)
-                                    : QStringLiteral("名無しさん");
+    const bool trip = h % 5 == 0;
+    const QString name = trip ? QStringLiteral("名無しさん </b>◆Trip%1<b>").arg(h % 97)
+                              : QStringLiteral("名無しさん");
+    const QString mail = h % 2 ? QStringLiteral("sage") : QString();
+    const QString id = QStringLiteral("ID:id%1").arg(h % 100000);
+    const QString title = QStringLiteral("生成スレッド %1").arg(t);
+    GeneratedPost p;
     QString body;
-    post_body(t, n, &body, nullptr);
-    return name + QStringLiteral("<>") + (h % 2 ? QStringLiteral("sage") : QString()) +
-           QStringLiteral("<>") + date + QStringLiteral(" ID:id%1<> ").arg(h % 100000) + body +
-           QStringLiteral(" <>") + (n == 1 ? QStringLiteral("生成スレッド %1").arg(t) : QString()) +
-           QLatin1Char('\n');
+    post_body(t, n, &body, &p.row.body);
+    p.line = name + QStringLiteral("<>") + mail + QStringLiteral("<>") + date + QLatin1Char(' ') +
+             id + QStringLiteral("<> ") + body + QStringLiteral(" <>") +
+             (n == 1 ? title : QString()) + QLatin1Char('\n');
+    p.row.number = QString::number(n);
+    p.row.subject = title;
+    p.row.poster = trip ? QStringLiteral("名無しさん ◆Trip%1").arg(h % 97) : name;
+    p.row.from = mail.isEmpty() ? id : mail + QLatin1Char(' ') + id;
+    p.row.date = at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return p;
 }
 
 }  // namespace
@@ -89,17 +104,26 @@ QString generated_post_body(int t, int n) {
     return text;
 }
 
-int64_t write_thread_folder(const QString& folder, const ThreadFolderOptions& options) {
+int64_t write_thread_folder(const QString& folder, const ThreadFolderOptions& options,
+                            std::vector<CaptureRow>* rows) {
     int64_t written = 0;
     for (int b = 0; b < options.boards; ++b)
         if (!QDir().mkpath(folder + QLatin1Char('/') + board_name(b))) return -1;
-    for (int t = 0; t < options.threads; ++t) {
-        QString text;
-        for (int n = 1; n <= options.posts; ++n) text += post_line(t, n);
-        QFile file(generated_thread_path(folder, options, t));
-        const QByteArray bytes = to_cp932(text);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return -1;
-        written += bytes.size();
+    if (rows) rows->reserve(size_t(options.threads) * size_t(options.posts));
+    // Board by board, each board's threads by key: the order of the files' paths.
+    for (int b = 0; b < options.boards; ++b) {
+        for (int t = b; t < options.threads; t += options.boards) {
+            QString text;
+            for (int n = 1; n <= options.posts; ++n) {
+                GeneratedPost p = post(t, n);
+                text += p.line;
+                if (rows) rows->push_back(std::move(p.row));
+            }
+            QFile file(generated_thread_path(folder, options, t));
+            const QByteArray bytes = to_cp932(text);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return -1;
+            written += bytes.size();
+        }
     }
     return written;
 }
