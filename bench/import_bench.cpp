@@ -1,7 +1,6 @@
 // Log creation speed and memory: tobrin-cli import over a generated capture of 100,000
 // messages, against inserting the same rows with one prepared statement in one
 // transaction (the floor SQLite sets), in the same run; and a 200 MB capture.
-#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,37 +59,6 @@ int64_t add_capture_format(const QString& path) {
     return rs->last_modified();
 }
 
-// Every stored row equals the generated one, field by field, in order.
-bool rows_match(const QString& path, const std::vector<CaptureRow>& rows, int64_t board) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return false;
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT \"BBS\", \"番号\", \"題名\", \"投稿者\", \"フロム\", \"投稿日\", "
-                       "\"内容\" FROM \"ログ\" ORDER BY \"ID\"",
-                       -1, &select, nullptr);
-    size_t i = 0;
-    bool same = true;
-    const auto text = [&select](int column) {
-        return QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(select, column)));
-    };
-    while (same && sqlite3_step(select) == SQLITE_ROW) {
-        if (i >= rows.size()) {
-            same = false;
-            break;
-        }
-        const CaptureRow& r = rows[i++];
-        same = sqlite3_column_int64(select, 0) == board && text(1) == r.number &&
-               text(2) == r.subject && text(3) == r.poster && text(4) == r.from &&
-               text(5) == r.date && text(6) == r.body;
-    }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
-    return same && i == rows.size();
-}
-
 QString expected_line(const QString& capture, int64_t stored, int64_t duplicates) {
     return capture + QStringLiteral("\t登録 : %1　重複 : %2").arg(stored).arg(duplicates);
 }
@@ -145,7 +113,7 @@ int main(int argc, char** argv) {
         };
         const PairedFigures fresh = paired_rounds(
             reference, {[&] { import_in_process(options.messages); }, fresh_import_database});
-        ok = ok && rows_match(database, rows, board);
+        ok = ok && stored_rows_match(database, rows, board);
         // The file keeps its messages: every later run finds each of them stored.
         const PairedFigures again = paired_rounds(reference, {[&] { import_in_process(0); }});
 
@@ -160,7 +128,7 @@ int main(int argc, char** argv) {
         const PairedFigure cli_fresh =
             paired_rounds(Clock::processor, reference,
                           {[&] { import_with_cli(options.messages); }, fresh_import_database});
-        ok = ok && rows_match(database, rows, board);
+        ok = ok && stored_rows_match(database, rows, board);
         const PairedFigure cli_again =
             paired_rounds(Clock::processor, reference, {[&] { import_with_cli(0); }});
         rows.clear();

@@ -3,8 +3,6 @@
 // with one prepared statement in one transaction (the import benchmark's reference), in the
 // same rounds; then the same folder again, every post a duplicate. The peak memory of the
 // command over the whole folder and over a tenth of it shows it does not grow with the folder.
-#include <sqlite3.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -26,36 +24,6 @@ namespace {
 
 QString summary(int64_t stored, int64_t duplicates) {
     return QStringLiteral("登録 : %1　重複 : %2　エラー : 0").arg(stored).arg(duplicates);
-}
-
-// Every stored row equals the generated one, field by field, in order.
-bool rows_match(const QString& path, const std::vector<CaptureRow>& rows) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return false;
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT \"番号\", \"題名\", \"投稿者\", \"フロム\", \"投稿日\", \"内容\" "
-                       "FROM \"ログ\" ORDER BY \"ID\"",
-                       -1, &select, nullptr);
-    size_t i = 0;
-    bool same = true;
-    const auto text = [&select](int column) {
-        return QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(select, column)));
-    };
-    while (same && sqlite3_step(select) == SQLITE_ROW) {
-        if (i >= rows.size()) {
-            same = false;
-            break;
-        }
-        const CaptureRow& r = rows[i++];
-        same = text(0) == r.number && text(1) == r.subject && text(2) == r.poster &&
-               text(3) == r.from && text(4) == r.date && text(5) == r.body;
-    }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
-    return same && i == rows.size();
 }
 
 }  // namespace
@@ -96,7 +64,7 @@ int main(int argc, char** argv) {
         const PairedFigures fresh = paired_rounds(
             reference, {[&] { import_folder(posts); },
                         [&] { database = fresh_database(folder, QStringLiteral("import.mdb")); }});
-        ok = ok && rows_match(database, rows);
+        ok = ok && stored_rows_match(database, rows);
         // The archive keeps its posts: every later run finds each of them stored.
         const PairedFigures again = paired_rounds(reference, {[&] { import_folder(0); }});
         rows.clear();

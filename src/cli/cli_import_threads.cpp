@@ -75,10 +75,7 @@ int run_import_threads(const QStringList& args) {
         return run.failed() || !sources.missing.isEmpty() ? exit_failed : exit_ok;
     } catch (const EngineError& e) {
         end_on_interrupt();
-        print_error(QStringLiteral("エラー %1: %2: %3")
-                        .arg(e.number())
-                        .arg(e.description(), QDir::toNativeSeparators(parsed->database)));
-        return exit_failed;
+        return engine_failure(e, parsed->database);
     }
 }
 

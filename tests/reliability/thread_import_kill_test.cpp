@@ -4,7 +4,6 @@
 // the folder once more then completes it without a duplicate. Each killed import runs in a child
 // process (this program started again with --import-child), which says when it has reached its kill
 // point and waits there.
-#include <QProcess>
 #include <QtTest>
 
 #include "platform/storage/database.h"
@@ -89,22 +88,10 @@ class ThreadImportKillTest : public QObject {
         for (int k = 0; k < kill_count; ++k) {
             // Each run looks at every post again: kill it in the middle of a file further on.
             const int at = (2 * k + 1) * posts / (2 * kill_count) + folder_options.posts / 2;
-            QProcess child;
-            child.start(QCoreApplication::applicationFilePath(),
-                        {"--import-child", db, logs, QString::number(at)});
-            QVERIFY(child.waitForStarted());
-            QByteArray said;
-            while (!said.contains("ready") && child.state() == QProcess::Running) {
-                child.waitForReadyRead(1000);
-                said += child.readAllStandardOutput();
-            }
-            QVERIFY2(said.contains("ready"),
-                     qPrintable(QStringLiteral("run %1 ended first: %2")
-                                    .arg(k)
-                                    .arg(QString::fromUtf8(child.readAllStandardError()))));
-            child.kill();
-            QVERIFY(child.waitForFinished());
-            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+            const QString failure =
+                kill_at_kill_point({"--import-child", db, logs, QString::number(at)});
+            QVERIFY2(failure.isEmpty(),
+                     qPrintable(QStringLiteral("run %1: %2").arg(k).arg(failure)));
             check_whole_threads(db, &threads);
             if (QTest::currentTestFailed()) return;
             // The files before the kill point are in, but for those of the batch it came in.
