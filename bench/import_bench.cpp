@@ -1,7 +1,6 @@
 // Log creation speed and memory: tobrin-cli import over a generated capture of 100,000
 // messages, against inserting the same rows with one prepared statement in one
 // transaction (the floor SQLite sets), in the same run; and a 200 MB capture.
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
