@@ -25,8 +25,10 @@ int usage_error(const QString& what) {
     return exit_usage;
 }
 
+// The posting time as the board wrote it: a wall time of no known zone.
 QJsonValue json_date(const QDateTime& date) {
-    return date.isValid() ? QJsonValue(date.toString(Qt::ISODate)) : QJsonValue();
+    return date.isValid() ? QJsonValue(date.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")))
+                          : QJsonValue();
 }
 
 QJsonValue json_id(const BoardSummary& board) {

@@ -7,6 +7,7 @@
 #include "overview/overview_filter.h"
 #include "platform/engine_error.h"
 #include "platform/storage/recordset.h"
+#include "support/sql_fixture.h"
 #include "support/template_copy_fixture.h"
 
 using namespace tobrin;
@@ -26,8 +27,8 @@ const QString archive_sql = QStringLiteral(
     "(NULL, '2001-11-11 11:11:11');");
 
 QString dates(const BoardSummary& board) {
-    return board.first.toString(Qt::ISODate) + QLatin1Char(' ') +
-           board.last.toString(Qt::ISODate);
+    const QString format = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss");
+    return board.first.toString(format) + QLatin1Char(' ') + board.last.toString(format);
 }
 
 QList<qint64> months_of(const BoardSummary& board) {

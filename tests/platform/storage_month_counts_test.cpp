@@ -35,7 +35,8 @@ std::map<QString, QString> by_key(const std::vector<MonthCount>& counts) {
         out[group + QLatin1Char('|') + c.month] =
             QStringLiteral("%1 %2 %3")
                 .arg(c.count)
-                .arg(c.first.toString(Qt::ISODate), c.last.toString(Qt::ISODate));
+                .arg(c.first.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")),
+                     c.last.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
     }
     return out;
 }
