@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include "app/ui/mdi_host.h"
 #include "logwin/log_document.h"
@@ -34,13 +35,10 @@ OverviewCommand::OverviewCommand(const LogCommandHost& host)
     // Every command that changes the file ends by recounting the displayed set or by
     // leaving the busy state; a switch of database reads the board list again; an edit of
     // a header box is stored as the record is left.
-    connect(&document, &LogDocument::counter_changed, this, &OverviewCommand::follow_database);
-    connect(&document, &LogDocument::board_names_changed, this, &OverviewCommand::follow_database);
-    connect(&document, &LogDocument::busy_changed, this, [this](bool busy) {
-        if (!busy) follow_database();
-    });
-    connect(&document.displayed(), &BoundRecord::Reposition, this,
-            &OverviewCommand::follow_database);
+    connect(&document, &LogDocument::counter_changed, this, &OverviewCommand::follow_later);
+    connect(&document, &LogDocument::board_names_changed, this, &OverviewCommand::follow_later);
+    connect(&document, &LogDocument::busy_changed, this, &OverviewCommand::follow_later);
+    connect(&document.displayed(), &BoundRecord::Reposition, this, &OverviewCommand::follow_later);
     connect(&document, &LogDocument::database_closing, this, &OverviewCommand::database_closing);
     item->setEnabled(document.session().is_open());
 }
@@ -76,6 +74,17 @@ void OverviewCommand::menu_overview_click() {
     frame->show();
     if (main) main->mdi_area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(frame));
     follow_database();
+}
+
+void OverviewCommand::follow_later() {
+    // The signals come in the middle of the commands (a close announces itself before the
+    // database goes): the state is looked at once they are done, and once for many signals.
+    if (m_follow_pending) return;
+    m_follow_pending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_follow_pending = false;
+        follow_database();
+    });
 }
 
 void OverviewCommand::follow_database() {
@@ -130,8 +139,7 @@ void OverviewCommand::database_closing() {
     m_reader.cancel();
     m_counted_path.clear();
     m_counted_stamp.reset();
-    m_host.menus.action(Command::menu_overview)->setEnabled(false);
-    if (m_window) m_window->show_empty(no_database_line);
+    follow_later();
 }
 
 void OverviewCommand::show_messages(size_t board, const QString& month) {

@@ -45,6 +45,7 @@ class OverviewCommand : public QObject {
   private:
     // Follows the database: the command's state, and a new count when the file changed.
     void follow_database();
+    void follow_later();
     void count();
     void database_closing();
 
@@ -54,6 +55,7 @@ class OverviewCommand : public QObject {
     // What the drawn (or running) count was taken of.
     QString m_counted_path;
     std::optional<Database::ChangeStamp> m_counted_stamp;
+    bool m_follow_pending = false;
 };
 
 // Connects the command to the Log window's menu item (the toolbar button follows it).

@@ -23,6 +23,7 @@
 #include "logwin/ui/record_view.h"
 #include "overview/ui/overview_command.h"
 #include "overview/ui/overview_window.h"
+#include "search/ui/search_commands.h"
 #include "support/modal_answer.h"
 #include "support/sql_fixture.h"
 
@@ -95,6 +96,7 @@ class OverviewWindowTest : public QObject {
         m_path = m_fixture->make_database(QStringLiteral("log.mdb"));
         exec_sql(m_path, archive_sql);
         m_fixture->open();
+        install_search_commands(log());
         install_overview_command(log());
     }
     void cleanup() { m_fixture.reset(); }
@@ -164,6 +166,7 @@ class OverviewWindowTest : public QObject {
     void a_click_shows_those_messages_in_the_log_window() {
         OverviewWindow& window = open_overview();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy drawn(&command(), &OverviewCommand::overview_drawn);
         QTest::mouseClick(window.chart_view()->viewport(), Qt::LeftButton, {},
                           bar_centre(window, 0, 17));  // BETA, June 2002
         QCOMPARE(counter(log()), QStringLiteral("1/3"));
@@ -184,7 +187,9 @@ class OverviewWindowTest : public QObject {
                           table->visualItemRect(table->item(gamma, 1)).center());
         QCOMPARE(counter(log()), QStringLiteral("1/2"));
         // Clicks filter; they never change the file, so nothing is counted again.
+        QCoreApplication::processEvents();
         QVERIFY(!command().is_counting());
+        QCOMPARE(drawn.count(), 0);
     }
 
     // ＬＯＧ作成 on a capture stores messages of May 1999: the chart is drawn again from then.
@@ -209,7 +214,7 @@ class OverviewWindowTest : public QObject {
         OverviewWindow& window = open_overview();
         LogToolbar& toolbar = region<LogToolbar>(log());
         log().close_database();
-        QVERIFY(!m_fixture->action(Command::menu_overview)->isEnabled());
+        QTRY_VERIFY(!m_fixture->action(Command::menu_overview)->isEnabled());
         QVERIFY(!toolbar.button(QStringLiteral("overview"))->isEnabled());
         QCOMPARE(window.status_line()->text(), QStringLiteral("データベースが開かれていません。"));
         QVERIFY(!window.overview());
@@ -217,7 +222,7 @@ class OverviewWindowTest : public QObject {
         QSignalSpy drawn(&command(), &OverviewCommand::overview_drawn);
         QString path = m_path;
         log().switch_database(path);
-        QVERIFY(m_fixture->action(Command::menu_overview)->isEnabled());
+        QTRY_VERIFY(m_fixture->action(Command::menu_overview)->isEnabled());
         QVERIFY(drawn.wait(10000));
         QCOMPARE(window.overview()->total, 9);
     }
