@@ -45,6 +45,8 @@ OverviewCommand::OverviewCommand(const LogCommandHost& host)
 
 OverviewCommand::~OverviewCommand() = default;
 
+OverviewWindow* OverviewCommand::window() const { return m_window; }
+
 void OverviewCommand::menu_overview_click() {
     LogDocument& document = m_host.document;
     if (!document.session().is_open()) return;

@@ -30,7 +30,7 @@ class OverviewCommand : public QObject {
     // file changed since the last count. Nothing without a database.
     void menu_overview_click();
     // The open window, or null.
-    OverviewWindow* window() const { return m_window; }
+    OverviewWindow* window() const;
     // A count is running.
     bool is_counting() const { return m_reader.is_reading(); }
 
