@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QSvgGenerator>
 #include <QTableWidget>
@@ -57,6 +58,7 @@ OverviewWindow::OverviewWindow(Prompts& prompts, QWidget* parent)
         {QStringLiteral("BBS"), QStringLiteral("件数"), QStringLiteral("最初の投稿日"),
          QStringLiteral("最後の投稿日")});
     m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -174,6 +176,10 @@ void OverviewWindow::fill_table(const ArchiveOverview& overview) {
         m_table->setItem(row, column_last, new QTableWidgetItem(date_text(board.last)));
     }
     m_table->setSortingEnabled(true);
+    // Every column readable without scrolling; the chart takes the rest.
+    m_table->setMinimumWidth(m_table->horizontalHeader()->length() +
+                             m_table->verticalScrollBar()->sizeHint().width() +
+                             2 * m_table->frameWidth());
 }
 
 void OverviewWindow::ask_and_save(const QString& filter, const QString& suffix) {

@@ -128,6 +128,8 @@ class OverviewWindowTest : public QObject {
         QCOMPARE(axis->categoriesLabels(), (QStringList{"2001年", "2002年"}));
         QCOMPARE(axis->endValue(QStringLiteral("2001年")), 11.5);
         QCOMPARE(window.chart_view()->chart()->legend()->isVisible(), true);
+        QCOMPARE(bar_tooltip(sets[0]->label(), QStringLiteral("2002-06"), 3),
+                 QStringLiteral("BETA\n2002年6月\n3 件"));
         QCOMPARE(window.status_line()->text(), QStringLiteral("メッセージ %1 件（BBS %2、%3 か月）").arg(9).arg(6).arg(24));
     }
 
