@@ -56,9 +56,8 @@ QByteArray as_json(const ArchiveOverview& overview) {
                                       {"count", static_cast<qint64>(count)}});
         }
     }
-    const QJsonObject root{{"total", static_cast<qint64>(overview.total)},
-                           {"boards", boards},
-                           {"months", months}};
+    const QJsonObject root{
+        {"total", static_cast<qint64>(overview.total)}, {"boards", boards}, {"months", months}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -79,7 +78,8 @@ QByteArray as_text(const ArchiveOverview& overview) {
         for (const BoardSummary& board : overview.boards) {
             const int64_t count = board.per_month[static_cast<size_t>(m)];
             if (count > 0)
-                out += QStringLiteral("%1\t%2\t%3\n").arg(overview.months[m], board.name).arg(count);
+                out +=
+                    QStringLiteral("%1\t%2\t%3\n").arg(overview.months[m], board.name).arg(count);
         }
     }
     return out.toUtf8();

@@ -15,7 +15,9 @@ namespace {
 
 QString month_text(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM")); }
 
-QDate month_date(const QString& month) { return QDate::fromString(month, QStringLiteral("yyyy-MM")); }
+QDate month_date(const QString& month) {
+    return QDate::fromString(month, QStringLiteral("yyyy-MM"));
+}
 
 // The key a board's messages are grouped by: the BBS value, nothing for null.
 using BoardKey = std::optional<int64_t>;
@@ -100,7 +102,8 @@ ArchiveOverview build_overview(const std::vector<FormatEntry>& formats,
         if (entry.month.isEmpty()) continue;
         widen(board->first, board->last, entry);
         const int at = months_between(start, month_date(entry.month));
-        if (at >= 0 && at < overview.months.size()) board->per_month[static_cast<size_t>(at)] += entry.count;
+        if (at >= 0 && at < overview.months.size())
+            board->per_month[static_cast<size_t>(at)] += entry.count;
     }
     for (auto& [key, board] : without_format) overview.boards.push_back(std::move(board));
     return overview;
@@ -109,8 +112,7 @@ ArchiveOverview build_overview(const std::vector<FormatEntry>& formats,
 ArchiveOverview read_archive_overview(Database& db) {
     std::vector<FormatEntry> formats;
     {
-        const std::unique_ptr<Recordset> format_rs =
-            db.open_recordset(log_schema::format_table());
+        const std::unique_ptr<Recordset> format_rs = db.open_recordset(log_schema::format_table());
         if (format_rs->record_count() > 0) format_rs->move_first();
         for (; !format_rs->eof(); format_rs->move_next()) {
             const Value name = format_rs->value(log_schema::format_name());

@@ -18,10 +18,10 @@ class Database;
 struct BoardSummary {
     // The format's ID the messages carry in BBS; nothing for messages without one.
     std::optional<int64_t> id;
-    QString name;         // the format's name, or a caption for messages no format names
+    QString name;  // the format's name, or a caption for messages no format names
     bool has_format = true;
-    int64_t count = 0;    // every message of the board, those without a date included
-    QDateTime first;      // the earliest and latest posting dates (invalid when none)
+    int64_t count = 0;  // every message of the board, those without a date included
+    QDateTime first;    // the earliest and latest posting dates (invalid when none)
     QDateTime last;
     std::vector<int64_t> per_month;  // by index into ArchiveOverview::months
 };

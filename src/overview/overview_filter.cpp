@@ -18,8 +18,8 @@ QString date_literal(const QDate& date) {
 
 QString board_month_filter(const BoardSummary& board, const QString& month) {
     const QString bbs = QLatin1Char('[') + log_schema::field_board() + QLatin1Char(']');
-    QString filter = board.id ? bbs + QStringLiteral(" = %1").arg(*board.id)
-                              : bbs + QStringLiteral(" Is Null");
+    QString filter =
+        board.id ? bbs + QStringLiteral(" = %1").arg(*board.id) : bbs + QStringLiteral(" Is Null");
     const QDate start = QDate::fromString(month, QStringLiteral("yyyy-MM"));
     if (!start.isValid()) return filter;
     const QString date = QLatin1Char('[') + log_schema::field_date() + QLatin1Char(']');

@@ -90,7 +90,8 @@ class CliStatsTest : public QObject {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exit_code");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no database") << QStringList{"stats"} << 2 << "データベースを指定してください。";
+        QTest::newRow("no database")
+            << QStringList{"stats"} << 2 << "データベースを指定してください。";
         QTest::newRow("unknown option")
             << QStringList{"stats", "x.mdb", "--csv"} << 2 << "不明なオプションです: --csv";
         QTest::newRow("missing file") << QStringList{"stats", "missing.mdb"} << 1 << "エラー 3024";

@@ -1,9 +1,10 @@
 // The archive overview read from a log database: boards with their totals and dates, the
 // months between the first and the last, and the filters that show a board's messages.
+#include "overview/archive_overview.h"
+
 #include <QtTest>
 
 #include "db/log_schema.h"
-#include "overview/archive_overview.h"
 #include "overview/overview_filter.h"
 #include "platform/engine_error.h"
 #include "platform/storage/recordset.h"
@@ -53,8 +54,8 @@ class ArchiveOverviewTest : public TemplateCopyFixture {
         // values no format names.
         QStringList names;
         for (const BoardSummary& board : overview.boards) names << board.name;
-        QCOMPARE(names, (QStringList{"ALPHA", "BETA", "EMPTY", "検索結果一覧",
-                                     "（BBS なし）", "（フォーマットなし BBS=9）"}));
+        QCOMPARE(names, (QStringList{"ALPHA", "BETA", "EMPTY", "検索結果一覧", "（BBS なし）",
+                                     "（フォーマットなし BBS=9）"}));
 
         const BoardSummary& alpha = overview.boards[0];
         QCOMPARE(alpha.id, std::optional<int64_t>(3));
@@ -93,11 +94,15 @@ class ArchiveOverviewTest : public TemplateCopyFixture {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
         QTest::addColumn<QStringList>("months");
-        QTest::newRow("one month") << "2001-05" << "2001-05" << QStringList{"2001-05"};
+        QTest::newRow("one month") << "2001-05"
+                                   << "2001-05" << QStringList{"2001-05"};
         QTest::newRow("over new year")
-            << "2001-11" << "2002-02" << QStringList{"2001-11", "2001-12", "2002-01", "2002-02"};
-        QTest::newRow("reversed") << "2002-01" << "2001-12" << QStringList{};
-        QTest::newRow("none") << "" << "" << QStringList{};
+            << "2001-11"
+            << "2002-02" << QStringList{"2001-11", "2001-12", "2002-01", "2002-02"};
+        QTest::newRow("reversed") << "2002-01"
+                                  << "2001-12" << QStringList{};
+        QTest::newRow("none") << ""
+                              << "" << QStringList{};
     }
     void month_range_spans_years() {
         QFETCH(QString, first);
@@ -113,8 +118,8 @@ class ArchiveOverviewTest : public TemplateCopyFixture {
         QTest::addColumn<QString>("month");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<int>("count");
-        QTest::newRow("board, every month and no date")
-            << 0 << "" << "[BBS] = 3" << 3;
+        QTest::newRow("board, every month and no date") << 0 << ""
+                                                        << "[BBS] = 3" << 3;
         QTest::newRow("board and month")
             << 1 << "2001-11"
             << "[BBS] = 2 AND [投稿日] >= #2001/11/01# AND [投稿日] < #2001/12/01#" << 2;
@@ -144,9 +149,8 @@ class ArchiveOverviewTest : public TemplateCopyFixture {
     void a_refused_filter_puts_the_previous_back() {
         const auto log_rs = m_db->open_recordset(log_schema::log_table());
         log_rs->set_filter(QStringLiteral("[BBS] = 2"));
-        QCOMPARE(error_number_of([&] {
-                     open_filtered(*log_rs, QStringLiteral("[nothing] = 1"), QString());
-                 }),
+        QCOMPARE(error_number_of(
+                     [&] { open_filtered(*log_rs, QStringLiteral("[nothing] = 1"), QString()); }),
                  3070);
         QCOMPARE(log_rs->filter(), QStringLiteral("[BBS] = 2"));
     }

@@ -59,9 +59,9 @@ class StorageMonthCountsTest : public TemplateCopyFixture {
             {"2|", "2  "},
             {"null|2002-03", "1 2002-03-03T03:03:03 2002-03-03T03:03:03"},
         };
-        QCOMPARE(by_key(count_by_month(*m_db, table, QStringLiteral("bbs"),
-                                       QStringLiteral("投稿日"))),
-                 expected);
+        QCOMPARE(
+            by_key(count_by_month(*m_db, table, QStringLiteral("bbs"), QStringLiteral("投稿日"))),
+            expected);
     }
 
     void unknown_names_are_the_engines_errors_data() {
@@ -69,9 +69,15 @@ class StorageMonthCountsTest : public TemplateCopyFixture {
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("date");
         QTest::addColumn<int>("number");
-        QTest::newRow("table") << "nothing" << "BBS" << "投稿日" << 3078;
-        QTest::newRow("group field") << "ログ" << "board" << "投稿日" << 3070;
-        QTest::newRow("date field") << "ログ" << "BBS" << "date" << 3070;
+        QTest::newRow("table") << "nothing"
+                               << "BBS"
+                               << "投稿日" << 3078;
+        QTest::newRow("group field") << "ログ"
+                                     << "board"
+                                     << "投稿日" << 3070;
+        QTest::newRow("date field") << "ログ"
+                                    << "BBS"
+                                    << "date" << 3070;
     }
     void unknown_names_are_the_engines_errors() {
         QFETCH(QString, table);

@@ -27,7 +27,8 @@ QCategoryAxis* year_axis(const QStringList& months) {
     axis->setRange(-0.5, std::max<double>(months.size(), 1) - 0.5);
     axis->setTitleText(QStringLiteral("投稿月"));
     for (qsizetype i = 0; i < months.size(); ++i) {
-        const bool year_ends = i + 1 == months.size() || months[i + 1].endsWith(QLatin1String("-01"));
+        const bool year_ends =
+            i + 1 == months.size() || months[i + 1].endsWith(QLatin1String("-01"));
         if (year_ends) axis->append(months[i].left(4) + QStringLiteral("年"), i + 0.5);
     }
     return axis;

@@ -53,7 +53,8 @@ void OverviewCommand::menu_overview_click() {
     MdiHost* main = m_host.host;
     if (!m_window) {
         m_window = new OverviewWindow(document.prompts());
-        connect(m_window, &OverviewWindow::messages_requested, this, &OverviewCommand::show_messages);
+        connect(m_window, &OverviewWindow::messages_requested, this,
+                &OverviewCommand::show_messages);
         if (main) {
             QMdiArea* area = main->mdi_area();
             QMdiSubWindow* frame = area->addSubWindow(m_window);
@@ -62,9 +63,10 @@ void OverviewCommand::menu_overview_click() {
             frame->resize(room.width() * 4 / 5, room.height() * 4 / 5);
             frame->move((room.width() - frame->width()) / 2, (room.height() - frame->height()) / 2);
             // Back in front: changes made meanwhile by another program are counted.
-            connect(area, &QMdiArea::subWindowActivated, m_window, [this, frame](QMdiSubWindow* active) {
-                if (active == frame) follow_database();
-            });
+            connect(area, &QMdiArea::subWindowActivated, m_window,
+                    [this, frame](QMdiSubWindow* active) {
+                        if (active == frame) follow_database();
+                    });
         } else {
             m_window->setAttribute(Qt::WA_DeleteOnClose);
             m_window->resize(900, 560);

@@ -54,9 +54,9 @@ OverviewWindow::OverviewWindow(Prompts& prompts, QWidget* parent)
     m_chart_view->setMinimumSize(320, 240);
 
     m_table->setObjectName(QStringLiteral("board_table"));
-    m_table->setHorizontalHeaderLabels(
-        {QStringLiteral("BBS"), QStringLiteral("件数"), QStringLiteral("最初の投稿日"),
-         QStringLiteral("最後の投稿日")});
+    m_table->setHorizontalHeaderLabels({QStringLiteral("BBS"), QStringLiteral("件数"),
+                                        QStringLiteral("最初の投稿日"),
+                                        QStringLiteral("最後の投稿日")});
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);

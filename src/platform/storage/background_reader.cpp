@@ -36,47 +36,47 @@ void BackgroundReader::start(const QString& path, Read read, Failed failed) {
     auto done = std::make_shared<std::atomic<bool>>(false);
     QPointer<QObject> receiver = m_receiver;
     std::shared_ptr<Shared> shared = m_shared;
-    std::thread thread([shared, receiver, id, path, done, read = std::move(read),
-                        failed = std::move(failed)] {
-        // Queued to the receiver; dropped there when a newer read or a cancel came first.
-        auto deliver = [&](Delivery delivery) {
-            if (!receiver) return;
-            QMetaObject::invokeMethod(
-                receiver.data(),
-                [shared, id, delivery = std::move(delivery)] {
-                    {
-                        std::lock_guard lock(shared->mutex);
-                        if (shared->current != id || shared->delivered) return;
-                        shared->delivered = true;
+    std::thread thread(
+        [shared, receiver, id, path, done, read = std::move(read), failed = std::move(failed)] {
+            // Queued to the receiver; dropped there when a newer read or a cancel came first.
+            auto deliver = [&](Delivery delivery) {
+                if (!receiver) return;
+                QMetaObject::invokeMethod(
+                    receiver.data(),
+                    [shared, id, delivery = std::move(delivery)] {
+                        {
+                            std::lock_guard lock(shared->mutex);
+                            if (shared->current != id || shared->delivered) return;
+                            shared->delivered = true;
+                        }
+                        delivery();
+                    },
+                    Qt::QueuedConnection);
+            };
+            try {
+                std::unique_ptr<Database> db = Database::open_read_only(path);
+                // While it reads, the connection is the one a cancel interrupts; it is let go
+                // before it closes, so a cancel never reaches a closed connection.
+                struct Registration {
+                    Shared& shared;
+                    Database* db;
+                    bool wanted = false;
+                    Registration(Shared& s, uint64_t id, Database* d) : shared(s), db(d) {
+                        std::lock_guard lock(shared.mutex);
+                        wanted = shared.current == id;
+                        if (wanted) shared.running = db;
                     }
-                    delivery();
-                },
-                Qt::QueuedConnection);
-        };
-        try {
-            std::unique_ptr<Database> db = Database::open_read_only(path);
-            // While it reads, the connection is the one a cancel interrupts; it is let go
-            // before it closes, so a cancel never reaches a closed connection.
-            struct Registration {
-                Shared& shared;
-                Database* db;
-                bool wanted = false;
-                Registration(Shared& s, uint64_t id, Database* d) : shared(s), db(d) {
-                    std::lock_guard lock(shared.mutex);
-                    wanted = shared.current == id;
-                    if (wanted) shared.running = db;
-                }
-                ~Registration() {
-                    std::lock_guard lock(shared.mutex);
-                    if (shared.running == db) shared.running = nullptr;
-                }
-            } registration(*shared, id, db.get());
-            if (registration.wanted) deliver(read(*db));
-        } catch (const EngineError& error) {
-            deliver([failed, error] { failed(error); });
-        }
-        *done = true;
-    });
+                    ~Registration() {
+                        std::lock_guard lock(shared.mutex);
+                        if (shared.running == db) shared.running = nullptr;
+                    }
+                } registration(*shared, id, db.get());
+                if (registration.wanted) deliver(read(*db));
+            } catch (const EngineError& error) {
+                deliver([failed, error] { failed(error); });
+            }
+            *done = true;
+        });
     m_workers.push_back({std::move(thread), std::move(done)});
 }
 

@@ -21,8 +21,8 @@ std::vector<MonthCount> count_by_month(Database& db, const QString& table,
     // the smallest and largest texts are the earliest and latest dates.
     storage::Statement statement(connection, "SELECT " + group_sql + ", strftime('%Y-%m', " +
                                                  date_sql + "), count(*), min(" + date_sql +
-                                                 "), max(" + date_sql + ") FROM " +
-                                                 schema->quoted + " GROUP BY 1, 2");
+                                                 "), max(" + date_sql + ") FROM " + schema->quoted +
+                                                 " GROUP BY 1, 2");
     const FieldInfo& group_info = schema->fields[group];
     const FieldInfo& date_info = schema->fields[date];
     std::vector<MonthCount> counts;

@@ -14,8 +14,8 @@ namespace tobrin {
 class Database;
 
 struct MonthCount {
-    Value group;      // the grouping field's value; null for rows where it is null
-    QString month;    // "YYYY-MM"; empty for the rows without a (readable) date
+    Value group;    // the grouping field's value; null for rows where it is null
+    QString month;  // "YYYY-MM"; empty for the rows without a (readable) date
     int64_t count = 0;
     QDateTime first;  // the earliest and the latest date of these rows (invalid without)
     QDateTime last;

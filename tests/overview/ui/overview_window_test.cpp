@@ -1,6 +1,8 @@
 // The overview window over the Log window's database: the chart's bars per board and month,
 // the table of boards, a click that shows those messages in the Log window, the redraw
 // after the file changed, the command's state without a database, saving the chart.
+#include "overview/ui/overview_window.h"
+
 #include <QApplication>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -22,7 +24,6 @@
 #include "logwin/ui/log_window_fixture.h"
 #include "logwin/ui/record_view.h"
 #include "overview/ui/overview_command.h"
-#include "overview/ui/overview_window.h"
 #include "search/ui/search_commands.h"
 #include "support/modal_answer.h"
 #include "support/sql_fixture.h"
@@ -123,14 +124,17 @@ class OverviewWindowTest : public QObject {
         QCOMPARE(values_of(sets[2]), gamma);
 
         auto* axis = window.chart_view()->findChild<QCategoryAxis*>(QStringLiteral("month_axis"));
-        if (!axis) axis = qobject_cast<QCategoryAxis*>(window.chart_view()->chart()->axes(Qt::Horizontal).value(0));
+        if (!axis)
+            axis = qobject_cast<QCategoryAxis*>(
+                window.chart_view()->chart()->axes(Qt::Horizontal).value(0));
         QVERIFY(axis);
         QCOMPARE(axis->categoriesLabels(), (QStringList{"2001年", "2002年"}));
         QCOMPARE(axis->endValue(QStringLiteral("2001年")), 11.5);
         QCOMPARE(window.chart_view()->chart()->legend()->isVisible(), true);
         QCOMPARE(bar_tooltip(sets[0]->label(), QStringLiteral("2002-06"), 3),
                  QStringLiteral("BETA\n2002年6月\n3 件"));
-        QCOMPARE(window.status_line()->text(), QStringLiteral("メッセージ %1 件（BBS %2、%3 か月）").arg(9).arg(6).arg(24));
+        QCOMPARE(window.status_line()->text(),
+                 QStringLiteral("メッセージ %1 件（BBS %2、%3 か月）").arg(9).arg(6).arg(24));
     }
 
     // Every format is a row, those without messages with 0; the table sorts by the column
@@ -172,8 +176,9 @@ class OverviewWindowTest : public QObject {
         QTest::mouseClick(window.chart_view()->viewport(), Qt::LeftButton, {},
                           bar_centre(window, 0, 17));  // BETA, June 2002
         QCOMPARE(counter(log()), QStringLiteral("1/3"));
-        QCOMPARE(log().session().log_rs->filter(),
-                 QStringLiteral("[BBS] = 3 AND [投稿日] >= #2002/06/01# AND [投稿日] < #2002/07/01#"));
+        QCOMPARE(
+            log().session().log_rs->filter(),
+            QStringLiteral("[BBS] = 3 AND [投稿日] >= #2002/06/01# AND [投稿日] < #2002/07/01#"));
         QCOMPARE(region<RecordView>(log()).text2(1)->text(), QStringLiteral("2"));
 
         QTest::mouseClick(window.chart_view()->viewport(), Qt::LeftButton, {},
@@ -184,7 +189,8 @@ class OverviewWindowTest : public QObject {
         QCOMPARE(counter(log()), QStringLiteral("1/9"));
 
         QTableWidget* table = window.board_table();
-        const int gamma = table->findItems(QStringLiteral("GAMMA"), Qt::MatchExactly).value(0)->row();
+        const int gamma =
+            table->findItems(QStringLiteral("GAMMA"), Qt::MatchExactly).value(0)->row();
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                           table->visualItemRect(table->item(gamma, 1)).center());
         QCOMPARE(counter(log()), QStringLiteral("1/2"));
@@ -242,8 +248,10 @@ class OverviewWindowTest : public QObject {
     void saves_the_chart_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("name");
-        QTest::newRow("png") << "menu_save_png" << "chart";
-        QTest::newRow("svg") << "menu_save_svg" << "chart";
+        QTest::newRow("png") << "menu_save_png"
+                             << "chart";
+        QTest::newRow("svg") << "menu_save_svg"
+                             << "chart";
     }
     void saves_the_chart() {
         QFETCH(QString, item);
