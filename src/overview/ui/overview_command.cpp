@@ -118,7 +118,11 @@ void OverviewCommand::follow_database() {
 }
 
 void OverviewCommand::count() {
-    m_window->show_empty(counting_line);
+    // A redraw keeps the chart the user is looking at until the new one is ready.
+    if (m_window->overview())
+        m_window->show_status(counting_line);
+    else
+        m_window->show_empty(counting_line);
     QPointer<OverviewWindow> window = m_window;
     m_reader.start(
         m_counted_path,

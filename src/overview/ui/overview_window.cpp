@@ -135,6 +135,8 @@ void OverviewWindow::show_empty(const QString& line) {
     m_status->setText(line);
 }
 
+void OverviewWindow::show_status(const QString& line) { m_status->setText(line); }
+
 void OverviewWindow::set_chart(OverviewChart chart) {
     for (size_t i = 0; i < chart.sets.size(); ++i) {
         QBarSet* set = chart.sets[i];

@@ -34,7 +34,9 @@ class OverviewWindow : public QWidget, public MdiChild {
     void show_overview(const ArchiveOverview& overview);
     // Empties chart and table and shows why on the line ("集計しています…", no database).
     void show_empty(const QString& line);
-    // What is drawn; nothing while counting or without a database.
+    // Keeps what is drawn and tells on the line what is happening ("集計しています…").
+    void show_status(const QString& line);
+    // What is drawn; nothing before the first count or without a database.
     const std::optional<ArchiveOverview>& overview() const { return m_overview; }
 
     QChartView* chart_view() const { return m_chart_view; }
