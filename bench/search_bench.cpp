@@ -13,12 +13,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -31,6 +31,7 @@
 #include "support/app_folder.h"
 #include "support/bench_util.h"
 #include "support/log_database_generator.h"
+#include "support/paired_rounds.h"
 #include "support/started_app.h"
 
 using namespace tobrin;
@@ -38,7 +39,6 @@ using namespace tobrin::bench;
 
 namespace {
 
-constexpr int runs = 3;
 const QString word = QStringLiteral("落雷");
 const QString kana_word = QStringLiteral("もでむ");
 constexpr int64_t expected_matches = 10'000;
@@ -54,14 +54,19 @@ void exec_sql(const QString& path, const char* sql) {
     sqlite3_close(db);
 }
 
-double process_seconds(const QString& program, const QStringList& args) {
-    return best_of(runs, [&] {
+Trial process(const QString& program, const QStringList& args) {
+    return {[=] {
         QProcess process;
         process.setStandardOutputFile(QProcess::nullDevice());
         process.start(program, args);
         if (!process.waitForFinished(-1) || process.exitCode() != 0)
             throw std::runtime_error(program.toStdString() + " failed");
-    });
+    }};
+}
+
+// Searches write Flg: a first search starts from none set.
+void clear_flags(const QString& path) {
+    exec_sql(path, "UPDATE \"ログ\" SET \"Flg\" = 0 WHERE \"Flg\" <> 0");
 }
 
 // The application over such a folder, with the search dialog open.
@@ -77,20 +82,22 @@ struct RunningApp : StartedApp {
     }
 
     // From the press of 検索開始 until the counter and the record view show the first
-    // record of the result.
-    double search_seconds(const QString& text) {
-        search->dialog()->text1(0)->setText(text);
-        QElapsedTimer timer;
-        timer.start();
-        search->dialog()->sscommand1()->click();
-        log->repaint();
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        const QString expected = QStringLiteral("1/%1").arg(expected_matches);
-        if ((*log->findChild<RecordView*>()).count_text()->text() != expected)
-            throw std::runtime_error(
-                "unexpected result: " +
-                (*log->findChild<RecordView*>()).count_text()->text().toStdString());
-        return seconds;
+    // record of the result; `prepare` runs before each, untimed.
+    Trial search_for(const QString& text, const std::function<void()>& prepare = {}) {
+        return {[this] {
+                    search->dialog()->sscommand1()->click();
+                    log->repaint();
+                },
+                [this, text, prepare] {
+                    if (prepare) prepare();
+                    search->dialog()->text1(0)->setText(text);
+                },
+                [this] {
+                    const QString expected = QStringLiteral("1/%1").arg(expected_matches);
+                    const QString shown = (*log->findChild<RecordView*>()).count_text()->text();
+                    if (shown != expected)
+                        throw std::runtime_error("unexpected result: " + shown.toStdString());
+                }};
     }
 };
 
@@ -104,36 +111,28 @@ int main(int argc, char** argv) {
     const QString path = QDir(folder).filePath(QStringLiteral("search_1m.mdb"));
     if (!QFile::exists(path) && !QFile::copy(generated, path))
         throw std::runtime_error("cannot copy the generated database");
-    exec_sql(path, "UPDATE \"ログ\" SET \"Flg\" = 0 WHERE \"Flg\" <> 0");
+    clear_flags(path);
 
-    const double shell = process_seconds(
+    const Trial shell = process(
         QStringLiteral("sqlite3"),
         {path, QStringLiteral("SELECT count(*) FROM \"ログ\" WHERE instr(\"内容\", '%1') > 0")
                    .arg(word)});
 
     RunningApp app(folder, path);
-    double first = 1e9, repeat = 1e9, kana = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        exec_sql(path, "UPDATE \"ログ\" SET \"Flg\" = 0 WHERE \"Flg\" <> 0");
-        first = std::min(first, app.search_seconds(word));
-        repeat = std::min(repeat, app.search_seconds(word));
-    }
-    for (int i = 0; i < runs; ++i) {
-        exec_sql(path, "UPDATE \"ログ\" SET \"Flg\" = 0 WHERE \"Flg\" <> 0");
-        kana = std::min(kana, app.search_seconds(kana_word));
-    }
-    const double cli =
-        process_seconds(QStringLiteral(TOBRIN_CLI_PATH),
-                        {QStringLiteral("search"), path, QStringLiteral("--body"), word});
-
-    report("search_1m_s", first);
-    report("search_repeat_s", repeat);
-    report("cli_search_1m_s", cli);
-    report("search_1m_kana_s", kana);
-    report("shell_instr_1m_s", shell);
-    report("search_1m_ratio", first / shell);
-    report("search_repeat_ratio", repeat / shell);
-    report("cli_search_1m_ratio", cli / shell);
-    report("search_1m_kana_ratio", kana / shell);
+    const auto from_no_flags = [&] { clear_flags(path); };
+    report_paired("search_1m_ratio",
+                  paired_rounds(Clock::wall, shell, app.search_for(word, from_no_flags)),
+                  "search_1m_s", "shell_instr_1m_s");
+    report_paired("search_repeat_ratio", paired_rounds(Clock::wall, shell, app.search_for(word)),
+                  "search_repeat_s");
+    report_paired("search_1m_kana_ratio",
+                  paired_rounds(Clock::wall, shell, app.search_for(kana_word, from_no_flags)),
+                  "search_1m_kana_s");
+    report_paired(
+        "cli_search_1m_ratio",
+        paired_rounds(Clock::wall, shell,
+                      process(QStringLiteral(TOBRIN_CLI_PATH),
+                              {QStringLiteral("search"), path, QStringLiteral("--body"), word})),
+        "cli_search_1m_s");
     return 0;
 }
