@@ -3,18 +3,15 @@
 //                       read-only connection of its own as the window's reader opens it)
 //                       against the sqlite3 shell's
 //                       SELECT BBS, strftime('%Y-%m', 投稿日), count(*) FROM ログ GROUP BY 1, 2
-//                       on the same file: the median of paired rounds, with its spread
-//                       (goal ≤ 1.5);
-//   overview_open_1m_s  from 概要(&G) chosen in the Log window to the chart drawn, offscreen
-//                       (the median of three).
+//                       on the same file (goal ≤ 1.5);
+//   overview_open_1m_s  from 概要(&G) chosen in the Log window to the chart drawn, offscreen.
 #include <QAction>
 #include <QApplication>
 #include <QChartView>
 #include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
-#include <vector>
 
 #include "logwin/ui/log_menus.h"
 #include "overview/archive_overview.h"
@@ -24,6 +21,7 @@
 #include "support/app_folder.h"
 #include "support/bench_util.h"
 #include "support/log_database_generator.h"
+#include "support/paired_rounds.h"
 #include "support/started_app.h"
 
 using namespace tobrin;
@@ -31,34 +29,30 @@ using namespace tobrin::bench;
 
 namespace {
 
-constexpr int rounds = 7;
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The window as the program opens it, its overview command installed as main.cpp does.
-double overview_open_seconds(const QString& folder) {
-    StartedApp app(folder);
-    app.main->show();
-    install_overview_command(*app.log);
-    auto& command = *app.log->findChild<OverviewCommand*>();
-    bool drawn = false;
-    QObject::connect(&command, &OverviewCommand::overview_drawn, [&drawn] { drawn = true; });
-    QElapsedTimer timer;
-    timer.start();
-    (*app.log->findChild<LogMenus*>()).action(Command::menu_overview)->trigger();
-    while (!drawn) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        if (timer.elapsed() > 120000) throw std::runtime_error("the overview was not drawn");
+struct OverviewApp : StartedApp {
+    explicit OverviewApp(const QString& folder) : StartedApp(folder) {
+        main->show();
+        install_overview_command(*log);
+        command = log->findChild<OverviewCommand*>();
+        QObject::connect(command, &OverviewCommand::overview_drawn, [this] { drawn = true; });
     }
-    command.window()->chart_view()->repaint();
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    if (command.window()->overview()->total != 1'000'000)
-        throw std::runtime_error("the overview counted wrong");
-    return seconds;
-}
+
+    // Chooses 概要(&G) and waits for the chart, then draws it.
+    void open_overview() {
+        QElapsedTimer timer;
+        timer.start();
+        (*log->findChild<LogMenus*>()).action(Command::menu_overview)->trigger();
+        while (!drawn) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            if (timer.elapsed() > 120000) throw std::runtime_error("the overview was not drawn");
+        }
+        command->window()->chart_view()->repaint();
+    }
+
+    OverviewCommand* command = nullptr;
+    bool drawn = false;
+};
 
 }  // namespace
 
@@ -70,37 +64,33 @@ int main(int argc, char** argv) {
         LogDatabaseShape shape;
         shape.boards = 5;
         const QString big = generated_log_database(scratch, shape);
+
         const QString reference = QStringLiteral(
             "SELECT BBS, strftime('%Y-%m', 投稿日), count(*) FROM ログ GROUP BY 1, 2;");
-
-        // Paired rounds, each in the page cache after a first unmeasured pair.
+        const Trial shell{[&] { shell_seconds(big, reference); }};
         int64_t counted = 0;
-        auto count_overview = [&] {
-            const std::unique_ptr<Database> db = Database::open_read_only(big);
-            counted = read_archive_overview(*db).total;
-        };
-        count_overview();
-        shell_seconds(big, reference);
-        std::vector<double> ratios, ours, shells;
-        for (int round = 0; round < rounds; ++round) {
-            const double shell = shell_seconds(big, reference);
-            const double overview = time_seconds(count_overview);
-            shells.push_back(shell);
-            ours.push_back(overview);
-            ratios.push_back(overview / shell);
-        }
-        if (counted != shape.messages) throw std::runtime_error("the overview counted wrong");
-        std::sort(ratios.begin(), ratios.end());
-        report("overview_1m_s", median(ours));
-        report("overview_1m_shell_s", median(shells));
-        report("overview_1m_ratio", median(ratios));
-        std::printf("overview_1m_ratio spread: %.3f to %.3f over %d rounds\n", ratios.front(),
-                    ratios.back(), rounds);
+        const Trial ours{[&] {
+                             const std::unique_ptr<Database> db = Database::open_read_only(big);
+                             counted = read_archive_overview(*db).total;
+                         },
+                         {},
+                         [&] {
+                             if (counted != shape.messages)
+                                 throw std::runtime_error("the overview counted wrong");
+                         }};
+        report_paired("overview_1m_ratio", paired_rounds(Clock::wall, shell, ours), "overview_1m_s",
+                      "overview_1m_shell_s");
 
         const QString folder = make_app_folder(scratch, QStringLiteral("app_overview"), big);
-        std::vector<double> opens;
-        for (int run = 0; run < 3; ++run) opens.push_back(overview_open_seconds(folder));
-        report("overview_open_1m_s", median(opens));
+        std::unique_ptr<OverviewApp> app;
+        const Trial open{[&] { app->open_overview(); },
+                         [&] { app = std::make_unique<OverviewApp>(folder); },
+                         [&] {
+                             if (app->command->window()->overview()->total != shape.messages)
+                                 throw std::runtime_error("the overview counted wrong");
+                             app.reset();
+                         }};
+        report("overview_open_1m_s", median_seconds(Clock::wall, open));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "overview bench: %s\n", error.what());
         return 1;
