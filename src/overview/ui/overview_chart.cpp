@@ -25,7 +25,8 @@ QCategoryAxis* year_axis(const QStringList& months) {
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
     axis->setStartValue(-0.5);
     axis->setRange(-0.5, std::max<double>(months.size(), 1) - 0.5);
-    axis->setTitleText(QStringLiteral("投稿月"));
+    // An axis without a month has nothing to name (its title would float off the chart).
+    if (!months.isEmpty()) axis->setTitleText(QStringLiteral("投稿月"));
     for (qsizetype i = 0; i < months.size(); ++i) {
         const bool year_ends =
             i + 1 == months.size() || months[i + 1].endsWith(QLatin1String("-01"));
@@ -74,7 +75,8 @@ OverviewChart build_overview_chart(const ArchiveOverview& overview) {
     counts->setObjectName(QStringLiteral("count_axis"));
     counts->setTitleText(QStringLiteral("メッセージ数"));
     counts->setLabelFormat(QStringLiteral("%d"));
-    counts->setRange(0, std::max<int64_t>(highest, 1));
+    // Whole numbers on the ticks even when the bars are low (or there are none).
+    counts->setRange(0, std::max<int64_t>(highest, 4));
     counts->applyNiceNumbers();
     chart->addAxis(counts, Qt::AlignLeft);
     series->attachAxis(counts);
