@@ -20,11 +20,6 @@ using namespace tobrin::bench;
 
 namespace {
 
-// The sqlite3 shell running the statement.
-Trial shell(const QString& path, const QString& sql) {
-    return {[=] { shell_seconds(path, sql); }};
-}
-
 // What the log window does: the base set over the table, the displayed set opened from
 // it in the chosen order, moved to its last record and one back (a set in row id order
 // reads its ids only when it leaves its ends, so the step makes it read them all).
@@ -38,6 +33,13 @@ Trial dynaset_open(const QString& path, const QString& sort) {
         shown->move_previous();
         if (shown->record_count() == 0) throw std::runtime_error("empty set");
     }};
+}
+
+// The set sorted by the field against the shell's ORDER BY of the same field.
+PairedFigure sorted_open(const QString& path, const QString& field) {
+    const QString sql = QStringLiteral("SELECT rowid FROM \"ログ\" ORDER BY \"%1\"").arg(field);
+    return paired_rounds(Clock::processor, {[=] { shell_seconds(path, sql); }},
+                         dynaset_open(path, QStringLiteral("[%1] Asc").arg(field)));
 }
 
 // Deleting the 10,000 messages of one board through a record set in one transaction, on a
@@ -74,12 +76,8 @@ int main(int argc, char** argv) {
     const QString folder = scratch_folder(argc, argv);
     const QString path = generated_log_database(folder);
 
-    report_paired(
-        "dynaset_open_ratio",
-        paired_rounds(Clock::processor,
-                      shell(path, QStringLiteral("SELECT rowid FROM \"ログ\" ORDER BY \"投稿日\"")),
-                      dynaset_open(path, QStringLiteral("[投稿日] Asc"))),
-        "dynaset_open_s", "shell_order_by_date_s");
+    report_paired("dynaset_open_ratio", sorted_open(path, QStringLiteral("投稿日")),
+                  "dynaset_open_s", "shell_order_by_date_s");
 
     {
         auto db = Database::open(path);
@@ -90,12 +88,8 @@ int main(int argc, char** argv) {
         report("dynaset_keys_mb", dynaset->key_memory_bytes() / (1024.0 * 1024.0));
     }
 
-    report_paired(
-        "sort_subject_ratio",
-        paired_rounds(Clock::processor,
-                      shell(path, QStringLiteral("SELECT rowid FROM \"ログ\" ORDER BY \"題名\"")),
-                      dynaset_open(path, QStringLiteral("[題名] Asc"))),
-        "sort_subject_s", "shell_order_by_subject_s");
+    report_paired("sort_subject_ratio", sorted_open(path, QStringLiteral("題名")), "sort_subject_s",
+                  "shell_order_by_subject_s");
 
     LogDatabaseShape small;
     small.messages = 80'000;  // 8 boards: 10,000 messages each

@@ -31,6 +31,22 @@ std::unique_ptr<Database> Database::open(const QString& path, int busy_timeout_m
     return std::unique_ptr<Database>(new Database(std::move(state)));
 }
 
+std::unique_ptr<Database> Database::open_read_only(const QString& path) {
+    auto state = std::make_unique<State>();
+    state->connection = std::make_shared<Connection>(
+        storage::open_database_file(path, storage::default_busy_timeout_ms,
+                                    storage::FileAccess::ReadOnly),
+        path);
+    return std::unique_ptr<Database>(new Database(std::move(state)));
+}
+
+Database::ChangeStamp Database::change_stamp() const {
+    const storage::FileState state = m_state->connection->file_state();
+    return {state.generation, state.data_version};
+}
+
+void Database::interrupt() { sqlite3_interrupt(m_state->connection->db()); }
+
 void Database::use_rollback_journal() {
     try {
         m_state->connection->exec("PRAGMA journal_mode=DELETE");
