@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
         rows.clear();
         rows.shrink_to_fit();
 
-        X
-            // fresh database: the peak memory should not follow the folder's size.
-            const QString small_logs = QDir(folder).filePath(QStringLiteral("threads_small"));
+        // A tenth of the folder into a fresh database: the peak memory should not follow the
+        // folder's size.
+        const QString small_logs = QDir(folder).filePath(QStringLiteral("threads_small"));
         ThreadFolderOptions small = options;
         small.threads = options.threads / 10;
         if (write_thread_folder(small_logs, small) < 0)
