@@ -70,6 +70,7 @@ class Database {
     friend class FieldWriter;
     friend class RowInsert;
     friend class KeyLookup;
+    friend class FulltextIndex;
     const std::shared_ptr<storage::Connection>& shared_connection() const;
 
     struct State;
