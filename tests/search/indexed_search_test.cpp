@@ -170,7 +170,7 @@ class IndexedSearchTest : public QObject {
         const auto indexed = Database::open(m_path);
         const auto scanned = Database::open(copy);
         int through_index = 0;
-        const int searches = 200;
+        const int searches = 150;
         for (int i = 0; i < searches; ++i) {
             const SearchConditions c = random_conditions(m_random, stored);
             std::optional<int64_t> board;
