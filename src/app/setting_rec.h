@@ -26,6 +26,7 @@ struct SettingRec {
     QString HomeADR;     // address of the support web page
     QString TensouHld;   // transfer folder: captured logs waiting for continuous processing
     QString DataHld;     // data folder: where log databases live
+    int32_t searchIndex = 1;  // 0 = no full-text index: searches read every message
     friend bool operator==(const SettingRec&, const SettingRec&) = default;
 };
 

@@ -24,4 +24,29 @@ bool complete_log_index(Database& db, bool rebuild,
     return true;
 }
 
+IndexUpkeep keep_log_index(Database& db, bool wanted, int64_t rows) {
+    FulltextIndex index(db, log_index_layout());
+    IndexState state = index.state();
+    if (!wanted) {
+        if (state != IndexState::Absent) index.remove();
+        return {};
+    }
+    if (state == IndexState::Broken) index.remove();
+    if (state == IndexState::Broken || state == IndexState::Absent) {
+        index.create();
+        state = IndexState::Building;
+    }
+    IndexUpkeep upkeep;
+    if (state == IndexState::Building) {
+        upkeep.more = index.build_step(rows) || index.catch_up_step(rows);
+        const IndexProgress progress = index.progress();
+        if (index.state() == IndexState::Building)
+            upkeep.building_percent =
+                progress.last_row > 0 ? int(100 * progress.indexed_up_to / progress.last_row) : 0;
+        return upkeep;
+    }
+    upkeep.more = index.catch_up_step(rows);
+    return upkeep;
+}
+
 }  // namespace tobrin

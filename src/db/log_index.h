@@ -22,4 +22,14 @@ inline constexpr int64_t index_rows_per_step = 20'000;
 bool complete_log_index(Database& db, bool rebuild,
                         const std::function<bool(const IndexProgress&)>& step = {});
 
+struct IndexUpkeep {
+    bool more = false;          // more steps are due
+    int building_percent = -1;  // how far the build has come; -1 when no build is going on
+};
+
+// One step of the upkeep of the open archive's index, of at most `rows` rows: removes the
+// index when it is not `wanted`; otherwise creates it when absent (afresh when broken),
+// then builds or catches up one step.
+IndexUpkeep keep_log_index(Database& db, bool wanted, int64_t rows);
+
 }  // namespace tobrin
