@@ -1,6 +1,9 @@
 // Log creation speed and memory: tobrin-cli import over a generated capture of 100,000
 // messages, against inserting the same rows with one prepared statement in one
-// transaction (the floor SQLite sets), in the same run; and a 200 MB capture.
+// transaction (the floor SQLite sets), in the same run; and a 200 MB capture. The databases
+// imported into have the full-text index, as the window gives every archive it opens;
+// import_index_catch_up_ratio is the index taking in the imported messages afterwards (the
+// window does it between the user's events).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -15,12 +18,14 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "db/log_index.h"
 #include "logmake/log_creation_commands.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
 #include "platform/text_file.h"
 #include "support/bench_util.h"
 #include "support/capture_generator.h"
+#include "support/log_database_generator.h"
 #include "support/quiet_progress.h"
 #include "support/reference_insert.h"
 
@@ -124,13 +129,18 @@ Timing log_create_in_process(const QString& path, const QString& text, int32_t* 
     return timing;
 }
 
+// A new archive as the window keeps it: the template with its (empty) full-text index.
 QString fresh_database(const QString& folder, const QString& name) {
-    const QString path = QDir(folder).filePath(name);
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(TOBRIN_TEMPLATE_PATH), path))
-        throw std::runtime_error("cannot copy the template");
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QString path = template_copy(folder, name);
+    const auto db = Database::open(path);
+    complete_log_index(*db, false);
     return path;
+}
+
+// The index taking in what was imported.
+double index_catch_up_seconds(const QString& path) {
+    const auto db = Database::open(path);
+    return time_seconds([&] { complete_log_index(*db, false); });
 }
 
 // The generated board's format as a row of table format; its ID.
@@ -222,13 +232,14 @@ int main(int argc, char** argv) {
         // the text in memory; cli_import_*: the whole tobrin-cli run, reading and decoding the
         // file too (rounds of their own below, with the peak memory), in processor time.
         constexpr int rounds = 5;
-        std::vector<double> fresh_ratios, dup_ratios, fresh_wall_ratios, dup_wall_ratios;
+        std::vector<double> fresh_ratios, dup_ratios, fresh_wall_ratios, dup_wall_ratios,
+            catch_up_ratios;
         Timing reference{1e9, 1e9};
         bool ok = true;
         QString database;
         int64_t board = 0;
         for (int round = 0; round < rounds; ++round) {
-            const QString ref_db = fresh_database(folder, QStringLiteral("reference.mdb"));
+            const QString ref_db = template_copy(folder, QStringLiteral("reference.mdb"));
             const int64_t ref_board = add_capture_format(ref_db);
             const Timing ref = reference_insert(ref_db, rows, ref_board);
             QFile::remove(ref_db);
@@ -240,6 +251,7 @@ int main(int argc, char** argv) {
             int32_t stored = 0, dups = 0;
             const Timing fresh = log_create_in_process(database, text, &stored, &dups);
             ok = ok && stored == options.messages && dups == 0;
+            catch_up_ratios.push_back(index_catch_up_seconds(database) / ref.wall);
             const Timing again = log_create_in_process(database, text, &stored, &dups);
             ok = ok && stored == 0 && dups == options.messages;
             fresh_ratios.push_back(fresh.cpu / ref.cpu);
@@ -257,7 +269,7 @@ int main(int argc, char** argv) {
         double peak = 0;
         const QString out = QDir(folder).filePath(QStringLiteral("out.txt"));
         for (int round = 0; round < cli_rounds; ++round) {
-            const QString ref_db = fresh_database(folder, QStringLiteral("reference.mdb"));
+            const QString ref_db = template_copy(folder, QStringLiteral("reference.mdb"));
             const Timing ref = reference_insert(ref_db, rows, add_capture_format(ref_db));
             QFile::remove(ref_db);
             database = fresh_database(folder, QStringLiteral("import.mdb"));
@@ -281,6 +293,7 @@ int main(int argc, char** argv) {
         report("import_reference_cpu_s", reference.cpu);
         report("import_fresh_ratio", median(fresh_wall_ratios));
         report("import_dup_ratio", median(dup_wall_ratios));
+        report("import_index_catch_up_ratio", median(catch_up_ratios));
         report("import_fresh_cpu_ratio", median(fresh_ratios));
         report("import_dup_cpu_ratio", median(dup_ratios));
         report("cli_import_fresh_ratio", median(cli_fresh_ratios));

@@ -8,6 +8,14 @@
 //   cli_search_1m_ratio   tobrin-cli search DB --body 落雷 (goal ≤ 1.3);
 //   search_1m_kana_ratio  a first search of もでむ, which text comparison folds (モデム),
 //                         found in the same messages (no goal: the cost of folding).
+// With the full-text index, over the same messages stored by the import benchmark's
+// reference insert (against the shell's instr of the same word on that file):
+//   search_index_1m_ratio       the first "AND" search of 落雷 as above (goal ≤ 0.05);
+//   search_index_kana_1m_ratio  the first search of ﾓﾃﾞﾑ, half-width, which finds the
+//                               full-width モデム of the same messages (goal ≤ 0.05);
+//   index_build_1m_ratio        building the index ÷ the reference insert of its rows (goal ≤ 3);
+//   index_size_ratio            the index's bytes ÷ the UTF-8 bytes of the text it holds
+//                               (goal ≤ 1.5).
 #include <sqlite3.h>
 
 #include <QAction>
@@ -23,6 +31,8 @@
 #include <stdexcept>
 
 #include "app/app_state.h"
+#include "db/log_index.h"
+#include "platform/storage/database.h"
 #include "app/ui/main_window.h"
 #include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_window.h"
@@ -31,6 +41,7 @@
 #include "support/app_folder.h"
 #include "support/bench_util.h"
 #include "support/log_database_generator.h"
+#include "support/reference_insert.h"
 #include "support/started_app.h"
 
 using namespace tobrin;
@@ -41,6 +52,7 @@ namespace {
 constexpr int runs = 3;
 const QString word = QStringLiteral("落雷");
 const QString kana_word = QStringLiteral("もでむ");
+const QString half_width_word = QStringLiteral("ﾓﾃﾞﾑ");
 constexpr int64_t expected_matches = 10'000;
 
 void exec_sql(const QString& path, const char* sql) {
@@ -68,8 +80,12 @@ double process_seconds(const QString& program, const QStringList& args) {
 struct RunningApp : StartedApp {
     SearchCommands* search = nullptr;
 
-    RunningApp(const QString& scratch, const QString& database)
-        : StartedApp(make_app_folder(scratch, QStringLiteral("search_app"), database)) {
+    RunningApp(const QString& scratch, const QString& database, bool search_index = false)
+        : StartedApp(
+              make_app_folder(scratch,
+                              search_index ? QStringLiteral("search_index_app")
+                                           : QStringLiteral("search_app"),
+                              database, search_index)) {
         install_search_commands(*log);
         search = log->findChild<SearchCommands*>();
         main->show();
@@ -94,6 +110,73 @@ struct RunningApp : StartedApp {
     }
 };
 
+double shell_instr_seconds(const QString& path, const QString& searched) {
+    return process_seconds(
+        QStringLiteral("sqlite3"),
+        {path, QStringLiteral("SELECT count(*) FROM \"ログ\" WHERE instr(\"内容\", '%1') > 0")
+                   .arg(searched)});
+}
+
+// The generated messages stored by the reference insert, a hundred thousand per transaction
+// (one transaction of a million rows would hold them all in memory at once); its seconds.
+double reference_stored(const QString& path, const LogDatabaseShape& shape) {
+    ReferenceInsert reference(path);
+    double seconds = 0;
+    constexpr int64_t chunk = 100'000;
+    for (int64_t first = 1; first <= shape.messages; first += chunk) {
+        std::vector<CaptureRow> rows;
+        for (int64_t i = first; i < first + chunk && i <= shape.messages; ++i) {
+            const GeneratedMessage m = generated_message(i, shape);
+            rows.push_back({QString::fromStdString(m.number), QString::fromStdString(m.subject),
+                            QString::fromStdString(m.poster), QString::fromStdString(m.from),
+                            QString::fromStdString(m.date), QString::fromStdString(m.body)});
+        }
+        seconds += time_seconds([&] { reference.insert(rows, 1); });
+    }
+    return seconds;
+}
+
+// The index figures, over a file of their own.
+void index_figures(const QString& folder) {
+    const QString path = template_copy(folder, QStringLiteral("search_index_1m.mdb"));
+    const double insert = reference_stored(path, LogDatabaseShape{});
+    double build = 0;
+    double size_ratio = 0;
+    {
+        const auto db = Database::open(path);
+        build = time_seconds([&] { complete_log_index(*db, false); });
+        const double index_bytes = FulltextIndex(*db, log_index_layout()).size_bytes();
+        sqlite3* raw = db->handle();
+        sqlite3_stmt* text = nullptr;
+        sqlite3_prepare_v2(raw,
+                           "SELECT sum(length(CAST(\"題名\" AS BLOB)) + "
+                           "length(CAST(\"投稿者\" AS BLOB)) + length(CAST(\"内容\" AS BLOB))) "
+                           "FROM \"ログ\"",
+                           -1, &text, nullptr);
+        sqlite3_step(text);
+        size_ratio = index_bytes / sqlite3_column_double(text, 0);
+        sqlite3_finalize(text);
+    }
+    const double shell = shell_instr_seconds(path, word);
+    const double shell_kana = shell_instr_seconds(path, half_width_word);
+    RunningApp app(folder, path, true);
+    double first = 1e9, kana = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        exec_sql(path, "UPDATE \"ログ\" SET \"Flg\" = 0 WHERE \"Flg\" <> 0");
+        first = std::min(first, app.search_seconds(word));
+        exec_sql(path, "UPDATE \"ログ\" SET \"Flg\" = 0 WHERE \"Flg\" <> 0");
+        kana = std::min(kana, app.search_seconds(half_width_word));
+    }
+    report("index_build_1m_s", build);
+    report("index_reference_insert_1m_s", insert);
+    report("index_build_1m_ratio", build / insert);
+    report("index_size_ratio", size_ratio);
+    report("search_index_1m_s", first);
+    report("search_index_1m_ratio", first / shell);
+    report("search_index_kana_1m_s", kana);
+    report("search_index_kana_1m_ratio", kana / shell_kana);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,10 +189,7 @@ int main(int argc, char** argv) {
         throw std::runtime_error("cannot copy the generated database");
     exec_sql(path, "UPDATE \"ログ\" SET \"Flg\" = 0 WHERE \"Flg\" <> 0");
 
-    const double shell = process_seconds(
-        QStringLiteral("sqlite3"),
-        {path, QStringLiteral("SELECT count(*) FROM \"ログ\" WHERE instr(\"内容\", '%1') > 0")
-                   .arg(word)});
+    const double shell = shell_instr_seconds(path, word);
 
     RunningApp app(folder, path);
     double first = 1e9, repeat = 1e9, kana = 1e9;
@@ -135,5 +215,6 @@ int main(int argc, char** argv) {
     report("search_repeat_ratio", repeat / shell);
     report("cli_search_1m_ratio", cli / shell);
     report("search_1m_kana_ratio", kana / shell);
+    index_figures(folder);
     return 0;
 }

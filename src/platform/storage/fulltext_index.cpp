@@ -54,6 +54,11 @@ std::vector<int64_t> read_ids(Statement& statement) {
 
 }  // namespace
 
+bool is_fulltext_index_table(const QString& name) {
+    // The FTS5 table, its own tables (_data, _idx, …), the queue and the state.
+    return name.contains(QString::fromUtf8(fulltext_suffix));
+}
+
 FulltextIndex::FulltextIndex(Database& db, FulltextLayout layout)
     : m_db(db), m_layout(std::move(layout)) {}
 

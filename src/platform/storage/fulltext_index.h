@@ -36,6 +36,10 @@ struct IndexProgress {
     int64_t last_row = 0;       // the table's greatest row id
 };
 
+// Whether a table of the file belongs to a full-text index (of any table): a copy of the
+// rows leaves them out, the index being built again from the rows.
+bool is_fulltext_index_table(const QString& name);
+
 class FulltextIndex {
   public:
     // Every failure below is an EngineError; the index of a file without FTS5 is Absent,
