@@ -171,6 +171,8 @@ void FulltextIndex::index_row(int64_t row) {
 bool FulltextIndex::build_step(int64_t rows) {
     Connection& c = *m_db.shared_connection();
     const std::string table = quote_identifier(m_layout.table);
+    // Looked at before the transaction: an idle upkeep takes no write lock.
+    if (indexed_up_to() == all_rows) return false;
     Transaction transaction(m_db, OnExit::Rollback);
     const int64_t from = indexed_up_to();
     if (from == all_rows) return false;
@@ -206,6 +208,12 @@ bool FulltextIndex::build_step(int64_t rows) {
 bool FulltextIndex::catch_up_step(int64_t rows) {
     Connection& c = *m_db.shared_connection();
     const std::string queue = name(queue_suffix);
+    {
+        // Looked at before the transaction: an idle upkeep takes no write lock.
+        Statement any(c, "SELECT EXISTS (SELECT 1 FROM " + queue + ")");
+        any.step();
+        if (any.column_int64(0) == 0) return false;
+    }
     Transaction transaction(m_db, OnExit::Rollback);
     Statement end(c, "SELECT max(\"ID\") FROM (SELECT DISTINCT \"ID\" FROM " + queue +
                          " ORDER BY \"ID\" LIMIT ?1)");
