@@ -48,8 +48,7 @@ class IndexKeeperTest : public QObject {
     void cleanup() { m_fixture.reset(); }
 
     void an_archive_without_an_index_gets_one_with_a_progress_line() {
-        // Held off until the window stands, so that the first step is the test's.
-        m_fixture->state.setting_rec.searchIndex = 0;
+        // Held off (as the fixture has it) until the window stands: the first step is the test's.
         m_fixture->open();
         QCOMPARE(index_state(m_path), IndexState::Absent);
         auto* keeper = m_fixture->log().findChild<IndexKeeper*>();
@@ -78,6 +77,7 @@ class IndexKeeperTest : public QObject {
     }
 
     void unticking_the_option_removes_the_index() {
+        m_fixture->state.setting_rec.searchIndex = 1;
         m_fixture->open();
         QTRY_COMPARE(index_state(m_path), IndexState::Ready);
         const ModalAnswer accepted = answer_next_modal<OptionsetDialog>(
