@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QProcess>
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "app/app_state.h"
@@ -20,13 +22,12 @@
 #include "search/ui/search_commands.h"
 #include "support/bench_util.h"
 #include "support/log_database_generator.h"
+#include "support/paired_rounds.h"
 
 using namespace tobrin;
 using namespace tobrin::bench;
 
 namespace {
-
-constexpr int runs = 3;
 
 // Any message box means the command did not do its work.
 class CountingPrompts : public Prompts {
@@ -63,40 +64,56 @@ QString third_deleted(const QString& scratch) {
     return path;
 }
 
-double shell_vacuum_seconds(const QString& database, const QString& copy) {
-    QFile::remove(copy);
-    const double seconds = time_seconds([&] {
-        QProcess shell;
-        shell.start(QStringLiteral("sqlite3"),
-                    {database, QStringLiteral("VACUUM INTO '%1';").arg(copy)});
-        if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
-            throw std::runtime_error("the sqlite3 shell failed");
-    });
-    QFile::remove(copy);
-    return seconds;
+Trial shell_vacuum(const QString& database, const QString& copy) {
+    return {[=] {
+                QProcess shell;
+                shell.start(QStringLiteral("sqlite3"),
+                            {database, QStringLiteral("VACUUM INTO '%1';").arg(copy)});
+                if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
+                    throw std::runtime_error("the sqlite3 shell failed");
+            },
+            [=] { QFile::remove(copy); }, [=] { QFile::remove(copy); }};
 }
 
-double command_seconds(const QString& folder, const QString& database) {
+// The Log window over the folder's database, as the program shows it.
+struct OpenWindow {
     AppState state;
-    state.setting_rec.DataHld = folder + QStringLiteral("/data/");
-    state.setting_rec.TensouHld = folder + QStringLiteral("/loghld/");
-    state.setting_rec.treeWidth = 1800;
-    state.setting_rec.treeDSP = 1;
-    state.setting_rec.history[0] = database;
-    options_init(state.option_rec);
     CountingPrompts prompts;
-    LogWindow log(state, nullptr);
-    log.set_prompts(&prompts);
-    log.resize(1000, 700);
-    log.load();
-    install_search_commands(log);
-    log.activate();
-    QAction* compact = (*log.findChild<LogMenus*>()).action(Command::menu_datCOMP);
-    const double seconds = time_seconds([&] { compact->trigger(); });
-    if (prompts.count > 0) throw std::runtime_error(prompts.last.toStdString());
-    if (!log.session().is_open() || log.window_state().record_count() != 666667)
-        throw std::runtime_error("the database is not shown again");
-    return seconds;
+    LogWindow log{state, nullptr};
+
+    OpenWindow(const QString& folder, const QString& database) {
+        state.setting_rec.DataHld = folder + QStringLiteral("/data/");
+        state.setting_rec.TensouHld = folder + QStringLiteral("/loghld/");
+        state.setting_rec.treeWidth = 1800;
+        state.setting_rec.treeDSP = 1;
+        state.setting_rec.history[0] = database;
+        options_init(state.option_rec);
+        log.set_prompts(&prompts);
+        log.resize(1000, 700);
+        log.load();
+        install_search_commands(log);
+        log.activate();
+    }
+};
+
+// The command on a fresh copy of source each time.
+Trial compaction(const QString& source, const QString& folder, const QString& database) {
+    auto window = std::make_shared<std::optional<OpenWindow>>();
+    return {
+        [=] { (*window)->log.findChild<LogMenus*>()->action(Command::menu_datCOMP)->trigger(); },
+        [=] {
+            for (const QString& name : {"log.mdb", "log.BAK", "logNEW.mdb"})
+                QFile::remove(folder + QStringLiteral("/data/") + name);
+            if (!QFile::copy(source, database)) throw std::runtime_error("cannot copy");
+            window->emplace(folder, database);
+        },
+        [=] {
+            OpenWindow& shown = **window;
+            if (shown.prompts.count > 0) throw std::runtime_error(shown.prompts.last.toStdString());
+            if (!shown.log.session().is_open() || shown.log.window_state().record_count() != 666667)
+                throw std::runtime_error("the database is not shown again");
+            window->reset();
+        }};
 }
 
 }  // namespace
@@ -116,27 +133,11 @@ int main(int argc, char** argv) {
         qputenv("TOBRIN_HOME", QFile::encodeName(folder));
         const QString database = folder + QStringLiteral("/data/log.mdb");
 
-        double shell = 1e9, command = 1e9;
-        for (int run = 0; run < runs; ++run) {
-            for (const QString& name : {"log.mdb", "log.BAK", "logNEW.mdb"})
-                QFile::remove(folder + QStringLiteral("/data/") + name);
-            if (!QFile::copy(source, database)) throw std::runtime_error("cannot copy");
-            // Both read the same file from the page cache; which goes first alternates.
-            if (run % 2 == 0) {
-                shell = std::min(
-                    shell, shell_vacuum_seconds(database, scratch + QStringLiteral("/shell.mdb")));
-                command = std::min(command, command_seconds(folder, database));
-            } else {
-                command = std::min(command, command_seconds(folder, database));
-                // The file as it was before the command is now the ".BAK".
-                shell =
-                    std::min(shell, shell_vacuum_seconds(folder + QStringLiteral("/data/log.BAK"),
-                                                         scratch + QStringLiteral("/shell.mdb")));
-            }
-        }
-        report("compact_1m_s", command);
-        report("compact_shell_1m_s", shell);
-        report("compact_1m_ratio", command / shell);
+        report_paired(
+            "compact_1m_ratio",
+            paired_rounds(Clock::wall, shell_vacuum(source, scratch + QStringLiteral("/shell.mdb")),
+                          compaction(source, folder, database)),
+            "compact_1m_s", "compact_shell_1m_s");
         QDir(folder).removeRecursively();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "compaction bench: %s\n", error.what());

@@ -14,6 +14,7 @@
 #include "support/bench_util.h"
 #include "support/capture_cutting.h"
 #include "support/capture_generator.h"
+#include "support/paired_rounds.h"
 #include "support/quiet_progress.h"
 #include "support/reference_insert.h"
 
@@ -96,24 +97,21 @@ int main(int argc, char** argv) {
         QuietPrompts prompts;
         SilentProgress progress;
         bool ok = true;
-        const PairedRatio ratio = paired_cpu_ratio(
-            5, 1,
-            [&] {
-                fresh_copy_of_template(reference_path);
-                ReferenceInsert(reference_path).insert(rows, 1);
-            },
-            [&] {
-                QFile::remove(converted_path);
-                const ConversionResult result =
-                    convert_log_database(reader, converted_path, prompts, progress);
-                ok = ok && result.failure.isEmpty() && result.refused.isEmpty() &&
-                     result.log_rows == int64_t(rows.size());
-            });
+        const Trial reference{[&] { ReferenceInsert(reference_path).insert(rows, 1); },
+                              [&] { fresh_copy_of_template(reference_path); }};
+        const Trial conversion{[&] {
+                                   const ConversionResult result = convert_log_database(
+                                       reader, converted_path, prompts, progress);
+                                   ok = ok && result.failure.isEmpty() &&
+                                        result.refused.isEmpty() &&
+                                        result.log_rows == int64_t(rows.size());
+                               },
+                               [&] { QFile::remove(converted_path); }};
+        const PairedFigure ratio = paired_rounds(Clock::processor, reference, conversion);
         QFile::remove(reference_path);
         QFile::remove(converted_path);
         app_folder.removeRecursively();
-        report("convert_reference_cpu_s", ratio.best_reference);
-        report("convert_100k_ratio", ratio.median_ratio);
+        report_paired("convert_100k_ratio", ratio, nullptr, "convert_reference_cpu_s");
         report("convert_100k_goal", 1.3);
         report("convert_rows_ok", ok ? 1 : 0);
     } catch (const std::exception& e) {

@@ -13,24 +13,18 @@
 #include "platform/storage/transaction.h"
 #include "support/bench_util.h"
 #include "support/log_database_generator.h"
+#include "support/paired_rounds.h"
 
 using namespace tobrin;
 using namespace tobrin::bench;
 
 namespace {
 
-constexpr int runs = 3;
-
-// The sqlite3 shell's best time for the statement.
-double best_shell_seconds(const QString& path, const QString& sql) {
-    return best_of(runs, [&] { shell_seconds(path, sql); });
-}
-
 // What the log window does: the base set over the table, the displayed set opened from
 // it in the chosen order, moved to its last record and one back (a set in row id order
 // reads its ids only when it leaves its ends, so the step makes it read them all).
-double dynaset_seconds(const QString& path, const QString& sort) {
-    return best_of(runs, [&] {
+Trial dynaset_open(const QString& path, const QString& sort) {
+    return {[=] {
         auto db = Database::open(path);
         auto base = db->open_recordset(QStringLiteral("ログ"));
         base->set_sort(sort);
@@ -38,29 +32,41 @@ double dynaset_seconds(const QString& path, const QString& sort) {
         shown->move_last();
         shown->move_previous();
         if (shown->record_count() == 0) throw std::runtime_error("empty set");
-    });
+    }};
 }
 
-// Deleting the 10,000 messages of one board through a record set in one transaction.
-double delete_seconds(const QString& source, const QString& copy, const char* secure_delete) {
-    QFile::remove(copy);
-    QFile::copy(source, copy);
-    return time_seconds([&] {
-        auto db = Database::open(copy);
-        const std::string pragma = std::string("PRAGMA secure_delete=") + secure_delete;
-        sqlite3_exec(db->handle(), pragma.c_str(), nullptr, nullptr, nullptr);
-        Transaction transaction(*db, OnExit::Commit);
-        auto base = db->open_recordset(QStringLiteral("ログ"));
-        base->set_filter(QStringLiteral("[BBS] = 1"));
-        auto board = base->open_recordset();
-        if (board->record_count() != 10000) throw std::runtime_error("unexpected board size");
-        board->move_first();
-        while (!board->eof()) {
-            board->delete_current();
-            board->move_next();
-        }
-        transaction.commit();
-    });
+// The set sorted by the field against the shell's ORDER BY of the same field.
+PairedFigure sorted_open(const QString& path, const QString& field) {
+    const QString sql = QStringLiteral("SELECT rowid FROM \"ログ\" ORDER BY \"%1\"").arg(field);
+    return paired_rounds(Clock::processor, {[=] { shell_seconds(path, sql); }},
+                         dynaset_open(path, QStringLiteral("[%1] Asc").arg(field)));
+}
+
+// Deleting the 10,000 messages of one board through a record set in one transaction, on a
+// fresh copy of source each time.
+Trial delete_board(const QString& source, const QString& copy, const char* secure_delete) {
+    return {[=] {
+                auto db = Database::open(copy);
+                const std::string pragma = std::string("PRAGMA secure_delete=") + secure_delete;
+                sqlite3_exec(db->handle(), pragma.c_str(), nullptr, nullptr, nullptr);
+                Transaction transaction(*db, OnExit::Commit);
+                auto base = db->open_recordset(QStringLiteral("ログ"));
+                base->set_filter(QStringLiteral("[BBS] = 1"));
+                auto board = base->open_recordset();
+                if (board->record_count() != 10000)
+                    throw std::runtime_error("unexpected board size");
+                board->move_first();
+                while (!board->eof()) {
+                    board->delete_current();
+                    board->move_next();
+                }
+                transaction.commit();
+            },
+            [=] {
+                QFile::remove(copy);
+                QFile::copy(source, copy);
+            },
+            [=] { QFile::remove(copy); }};
 }
 
 }  // namespace
@@ -70,12 +76,8 @@ int main(int argc, char** argv) {
     const QString folder = scratch_folder(argc, argv);
     const QString path = generated_log_database(folder);
 
-    const double shell_date =
-        best_shell_seconds(path, QStringLiteral("SELECT rowid FROM \"ログ\" ORDER BY \"投稿日\""));
-    const double ours_date = dynaset_seconds(path, QStringLiteral("[投稿日] Asc"));
-    report("dynaset_open_s", ours_date);
-    report("shell_order_by_date_s", shell_date);
-    report("dynaset_open_ratio", ours_date / shell_date);
+    report_paired("dynaset_open_ratio", sorted_open(path, QStringLiteral("投稿日")),
+                  "dynaset_open_s", "shell_order_by_date_s");
 
     {
         auto db = Database::open(path);
@@ -86,29 +88,20 @@ int main(int argc, char** argv) {
         report("dynaset_keys_mb", dynaset->key_memory_bytes() / (1024.0 * 1024.0));
     }
 
-    const double shell_subject =
-        best_shell_seconds(path, QStringLiteral("SELECT rowid FROM \"ログ\" ORDER BY \"題名\""));
-    const double ours_subject = dynaset_seconds(path, QStringLiteral("[題名] Asc"));
-    report("sort_subject_s", ours_subject);
-    report("shell_order_by_subject_s", shell_subject);
-    report("sort_subject_ratio", ours_subject / shell_subject);
+    report_paired("sort_subject_ratio", sorted_open(path, QStringLiteral("題名")), "sort_subject_s",
+                  "shell_order_by_subject_s");
 
     LogDatabaseShape small;
     small.messages = 80'000;  // 8 boards: 10,000 messages each
     small.seed = 2;
     const QString small_path = generated_log_database(folder, small);
     const QString copy = folder + QStringLiteral("/delete_copy.mdb");
-    double on = 1e9, fast = 1e9, off = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        on = std::min(on, delete_seconds(small_path, copy, "ON"));
-        fast = std::min(fast, delete_seconds(small_path, copy, "FAST"));
-        off = std::min(off, delete_seconds(small_path, copy, "OFF"));
-    }
-    QFile::remove(copy);
-    report("delete_10000_secure_delete_on_s", on);
-    report("delete_10000_secure_delete_fast_s", fast);
-    report("delete_10000_secure_delete_off_s", off);
-    report("secure_delete_cost_ratio", on / off);
-    report("secure_delete_fast_cost_ratio", fast / off);
+    const Trial off = delete_board(small_path, copy, "OFF");
+    report_paired("secure_delete_cost_ratio",
+                  paired_rounds(Clock::wall, off, delete_board(small_path, copy, "ON")),
+                  "delete_10000_secure_delete_on_s", "delete_10000_secure_delete_off_s");
+    report_paired("secure_delete_fast_cost_ratio",
+                  paired_rounds(Clock::wall, off, delete_board(small_path, copy, "FAST")),
+                  "delete_10000_secure_delete_fast_s");
     return 0;
 }

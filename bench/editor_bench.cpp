@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <stdexcept>
@@ -27,14 +26,13 @@
 #include "support/bench_util.h"
 #include "support/capture_generator.h"
 #include "support/log_database_generator.h"
+#include "support/paired_rounds.h"
 #include "support/started_app.h"
 
 using namespace tobrin;
 using namespace tobrin::bench;
 
 namespace {
-
-constexpr int runs = 3;
 
 // Answers every question Yes (the list's question above 100 messages), No to the closing
 // question of the Editor, and no input.
@@ -54,57 +52,58 @@ void close_editor(Prompts& prompts) {
     }
 }
 
-// The application started over the folder, its database open, the list's question answered
-// Yes at once.
-double result_list_open_seconds(const QString& folder, int64_t messages) {
+// The list opened from the Log window of the application started over the folder, its
+// database open, the list's question answered Yes at once, against the shell's list.
+PairedFigure result_list_open(const QString& folder, int64_t messages, const Trial& shell) {
     AnsweringPrompts prompts;
-    double best = 1e9;
-    {
-        StartedApp app(folder);
-        app.log->set_prompts(&prompts);
-        app.main->show();
-        while (!(*app.log->findChild<RecordView*>())
-                    .count_text()
-                    ->text()
-                    .startsWith(QStringLiteral("1/")))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QAction* menu_dsp = (*app.log->findChild<LogMenus*>()).action(Command::menu_dsp);
-        for (int i = 0; i < runs; ++i) {
-            close_editor(prompts);
-            QElapsedTimer timer;
-            timer.start();
+    StartedApp app(folder);
+    app.log->set_prompts(&prompts);
+    app.main->show();
+    while (
+        !(*app.log->findChild<RecordView*>()).count_text()->text().startsWith(QStringLiteral("1/")))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QAction* menu_dsp = (*app.log->findChild<LogMenus*>()).action(Command::menu_dsp);
+    const Trial open_list{
+        [&] {
             menu_dsp->trigger();
             EditorWindow* editor = open_editor();
             if (!editor) throw std::runtime_error("no Editor was shown");
             editor->repaint();
-            best = std::min(best, timer.nsecsElapsed() / 1e9);
-            const QString text = editor->text();
-            if (text.count(QStringLiteral("内　容：")) != messages)
+        },
+        [&] { close_editor(prompts); },
+        [&] {
+            if (open_editor()->text().count(QStringLiteral("内　容：")) != messages)
                 throw std::runtime_error("the Editor does not show every message");
-        }
-        // The Editor holds the application's state: it goes first.
-        close_editor(prompts);
-    }
-    return best;
+        }};
+    const PairedFigure figure = paired_rounds(Clock::processor, shell, open_list);
+    // The Editor holds the application's state: it goes first.
+    close_editor(prompts);
+    return figure;
 }
 
-double editor_open_seconds(const QString& path) {
+// Opening the capture in the Editor against reading and decoding it.
+PairedFigure editor_open(const QString& path) {
     AppState state;
     AnsweringPrompts prompts;
     EditorWindow* editor = show_editor(state, nullptr);
     editor->set_prompts(&prompts);
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        editor->rich_text_box1()->clear_text();
-        QCoreApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        if (!editor->open_file(path)) throw std::runtime_error("the capture cannot be read");
-        editor->repaint();
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
-    }
+    const Trial read_decode{[&] {
+        QString text;
+        if (!read_text_file(path, &text, LineEnds::CrLf))
+            throw std::runtime_error("the capture cannot be read");
+    }};
+    const Trial open{[&] {
+                         if (!editor->open_file(path))
+                             throw std::runtime_error("the capture cannot be read");
+                         editor->repaint();
+                     },
+                     [&] {
+                         editor->rich_text_box1()->clear_text();
+                         QCoreApplication::processEvents();
+                     }};
+    const PairedFigure figure = paired_rounds(Clock::processor, read_decode, open);
     close_editor(prompts);
-    return best;
+    return figure;
 }
 
 }  // namespace
@@ -120,12 +119,10 @@ int main(int argc, char** argv) {
         shape.seed = 13;
         const QString database = generated_log_database(scratch, shape);
         const QString folder = make_app_folder(scratch, QStringLiteral("app_10k"), database);
-        const double shell = shell_list_seconds(
-            runs, database, QDir(scratch).filePath(QStringLiteral("result_list_10k_shell.txt")));
-        const double open = result_list_open_seconds(folder, shape.messages);
-        report("result_list_10k_open_s", open);
-        report("shell_list_10k_s", shell);
-        report("result_list_10k_open_ratio", open / shell);
+        const QString list = QDir(scratch).filePath(QStringLiteral("result_list_10k_shell.txt"));
+        report_paired("result_list_10k_open_ratio",
+                      result_list_open(folder, shape.messages, shell_list_trial(database, list)),
+                      "result_list_10k_open_s", "shell_list_10k_s");
 
         const QString capture = QDir(scratch).filePath(QStringLiteral("editor_capture_20mb.txt"));
         CaptureOptions options;
@@ -133,16 +130,9 @@ int main(int argc, char** argv) {
         options.seed = 20;
         const int64_t bytes = write_capture(capture, options);
         if (bytes < 0) throw std::runtime_error("cannot write the capture");
-        const double platform = best_of(runs, [&] {
-            QString text;
-            if (!read_text_file(capture, &text, LineEnds::CrLf))
-                throw std::runtime_error("the capture cannot be read");
-        });
-        const double editor = editor_open_seconds(capture);
         report("editor_capture_mb", bytes / (1024.0 * 1024.0));
-        report("editor_open_20mb_s", editor);
-        report("read_decode_20mb_s", platform);
-        report("editor_open_20mb_ratio", editor / platform);
+        report_paired("editor_open_20mb_ratio", editor_open(capture), "editor_open_20mb_s",
+                      "read_decode_20mb_s");
         QFile::remove(capture);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "editor_bench: %s\n", error.what());

@@ -8,6 +8,7 @@
 #include "format/format_preview.h"
 #include "support/bench_util.h"
 #include "support/capture_cutting.h"
+#include "support/paired_rounds.h"
 
 using namespace tobrin;
 using namespace tobrin::bench;
@@ -32,13 +33,12 @@ int main(int argc, char** argv) {
 
         int64_t cut = 0;
         FormatPreview preview;
-        const PairedRatio ratio = paired_cpu_ratio(
-            9, 1, [&] { cut = cut_only(text, formats.back(), names, dates); },
-            [&] { preview = format_preview(text, formats, edited, names, dates); });
+        const PairedFigure ratio = paired_rounds(
+            Clock::processor, {[&] { cut = cut_only(text, formats.back(), names, dates); }},
+            {[&] { preview = format_preview(text, formats, edited, names, dates); }});
         const bool ok = cut == options.messages && preview.messages == options.messages &&
                         preview.recognised_index == edited && preview.failure.isEmpty();
-        report("format_preview_cut_cpu_s", ratio.best_reference);
-        report("format_preview_ratio", ratio.median_ratio);
+        report_paired("format_preview_ratio", ratio, nullptr, "format_preview_cut_cpu_s");
         report("format_preview_ok", ok ? 1 : 0);
         return ok ? 0 : 1;
     } catch (const std::exception& e) {

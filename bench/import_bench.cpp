@@ -1,6 +1,6 @@
 // Log creation speed and memory: tobrin-cli import over a generated capture of 100,000
 // messages, against inserting the same rows with one prepared statement in one
-// transaction (the floor SQLite sets), in the same run; and a 200 MB capture. The databases
+// transaction (the floor SQLite sets), in the same run; and a 200 MB capture. The archives
 // imported into have the full-text index, as the window gives every archive it opens;
 // import_index_catch_up_ratio is the index taking in the imported messages afterwards (the
 // window does it between the user's events).
@@ -16,6 +16,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include "db/log_index.h"
@@ -26,6 +27,7 @@
 #include "support/bench_util.h"
 #include "support/capture_generator.h"
 #include "support/log_database_generator.h"
+#include "support/paired_rounds.h"
 #include "support/quiet_progress.h"
 #include "support/reference_insert.h"
 
@@ -40,22 +42,6 @@ double cpu_of(const rusage& usage) {
     return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
            usage.ru_stime.tv_usec / 1e6;
 }
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double own_cpu_seconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return cpu_of(usage);
-}
-
-struct Timing {
-    double wall = 0;
-    double cpu = 0;
-};
 
 struct ChildRun {
     int exit_code = -1;
@@ -107,10 +93,10 @@ ChildRun run_cli(const QStringList& args, const QString& output_path) {
     return run;
 }
 
-// ＬＯＧ作成 in this process over the text already in memory (as the clipboard's text is):
-// the time of the log creation alone, without reading and decoding a file.
-Timing log_create_in_process(const QString& path, const QString& text, int32_t* stored,
-                             int32_t* duplicates) {
+// ＬＯＧ作成 in this process over the text already in memory (as the clipboard's text is),
+// without reading and decoding a file.
+void log_create_in_process(const QString& path, const QString& text, int32_t* stored,
+                           int32_t* duplicates) {
     const auto db = Database::open(path);
     const auto format_rs = db->open_recordset(QStringLiteral("format"), RecordsetType::Dynaset);
     const auto name_rs = db->open_recordset(QStringLiteral("名称"), RecordsetType::Dynaset);
@@ -118,15 +104,9 @@ Timing log_create_in_process(const QString& path, const QString& text, int32_t* 
     SilentProgress progress;
     LogCreationContext context{*db, *format_rs, *name_rs, prompts, progress};
     QString base_date;
-    Timing timing;
-    const double cpu_start = own_cpu_seconds();
-    timing.wall = time_seconds([&] {
-        const MakeLogResult r = log_create(context, base_date, text, false);
-        *stored = r.stored;
-        *duplicates = r.duplicates;
-    });
-    timing.cpu = own_cpu_seconds() - cpu_start;
-    return timing;
+    const MakeLogResult r = log_create(context, base_date, text, false);
+    *stored = r.stored;
+    *duplicates = r.duplicates;
 }
 
 // A new archive as the window keeps it: the template with its (empty) full-text index.
@@ -135,12 +115,6 @@ QString fresh_database(const QString& folder, const QString& name) {
     const auto db = Database::open(path);
     complete_log_index(*db, false);
     return path;
-}
-
-// The index taking in what was imported.
-double index_catch_up_seconds(const QString& path) {
-    const auto db = Database::open(path);
-    return time_seconds([&] { complete_log_index(*db, false); });
 }
 
 // The generated board's format as a row of table format; its ID.
@@ -158,16 +132,6 @@ int64_t add_capture_format(const QString& path) {
             rs->set_value(QStringLiteral("名称%1").arg(k + 1), qint64(format.names[k]));
     rs->update();
     return rs->last_modified();
-}
-
-// The reference: the parsed rows inserted with one prepared statement in one transaction.
-Timing reference_insert(const QString& path, const std::vector<CaptureRow>& rows, int64_t board) {
-    ReferenceInsert reference(path);
-    Timing timing;
-    const double cpu_start = own_cpu_seconds();
-    timing.wall = time_seconds([&] { reference.insert(rows, board); });
-    timing.cpu = own_cpu_seconds() - cpu_start;
-    return timing;
 }
 
 // Every stored row equals the generated one, field by field, in order.
@@ -223,81 +187,77 @@ int main(int argc, char** argv) {
         if (!read_text_file(capture, &text, LineEnds::CrLf))
             throw std::runtime_error("cannot read the capture");
 
-        // Five rounds of the in-process runs, each round measuring the reference right before
-        // the imports, and the median of the rounds' ratios kept: the machine's speed drifts
-        // over seconds on a shared host, so only measurements taken together are compared.
         // import_*_ratio: elapsed time, what a user waits (the reference's commit writes its
         // rows to the disk; an import of duplicates writes nothing); import_*_cpu_ratio:
-        // processor time (user + system), which leaves the disk out. import_*: ＬＯＧ作成 over
-        // the text in memory; cli_import_*: the whole tobrin-cli run, reading and decoding the
-        // file too (rounds of their own below, with the peak memory), in processor time.
-        constexpr int rounds = 5;
-        std::vector<double> fresh_ratios, dup_ratios, fresh_wall_ratios, dup_wall_ratios,
-            catch_up_ratios;
-        Timing reference{1e9, 1e9};
+        // processor time, which leaves the disk out. import_*: ＬＯＧ作成 over the text in
+        // memory; cli_import_*: the whole tobrin-cli run, reading and decoding the file too,
+        // in processor time, with its peak memory.
         bool ok = true;
+        std::optional<ReferenceInsert> inserter;
+        int64_t reference_board = 0;
+        const QString reference_db = QDir(folder).filePath(QStringLiteral("reference.mdb"));
+        const Trial reference{[&] { inserter->insert(rows, reference_board); },
+                              [&] {
+                                  template_copy(folder, QStringLiteral("reference.mdb"));
+                                  reference_board = add_capture_format(reference_db);
+                                  inserter.emplace(reference_db);
+                              },
+                              [&] {
+                                  inserter.reset();
+                                  QFile::remove(reference_db);
+                              }};
         QString database;
         int64_t board = 0;
-        for (int round = 0; round < rounds; ++round) {
-            const QString ref_db = template_copy(folder, QStringLiteral("reference.mdb"));
-            const int64_t ref_board = add_capture_format(ref_db);
-            const Timing ref = reference_insert(ref_db, rows, ref_board);
-            QFile::remove(ref_db);
-            reference.wall = std::min(reference.wall, ref.wall);
-            reference.cpu = std::min(reference.cpu, ref.cpu);
-
+        const auto fresh_import_database = [&] {
             database = fresh_database(folder, QStringLiteral("import.mdb"));
             board = add_capture_format(database);
+        };
+        const auto import_in_process = [&](int32_t expected_stored) {
             int32_t stored = 0, dups = 0;
-            const Timing fresh = log_create_in_process(database, text, &stored, &dups);
-            ok = ok && stored == options.messages && dups == 0;
-            catch_up_ratios.push_back(index_catch_up_seconds(database) / ref.wall);
-            const Timing again = log_create_in_process(database, text, &stored, &dups);
-            ok = ok && stored == 0 && dups == options.messages;
-            fresh_ratios.push_back(fresh.cpu / ref.cpu);
-            dup_ratios.push_back(again.cpu / ref.cpu);
-            fresh_wall_ratios.push_back(fresh.wall / ref.wall);
-            dup_wall_ratios.push_back(again.wall / ref.wall);
-        }
+            log_create_in_process(database, text, &stored, &dups);
+            ok = ok && stored == expected_stored && dups == options.messages - expected_stored;
+        };
+        const PairedFigures fresh = paired_rounds(
+            reference, {[&] { import_in_process(options.messages); }, fresh_import_database});
         ok = ok && rows_match(database, rows, board);
+        std::unique_ptr<Database> imported;
+        const PairedFigure catch_up = paired_rounds(Clock::wall, reference,
+                                                    {[&] { complete_log_index(*imported, false); },
+                                                     [&] {
+                                                         fresh_import_database();
+                                                         import_in_process(options.messages);
+                                                         imported = Database::open(database);
+                                                     },
+                                                     [&] { imported.reset(); }});
+        // The file keeps its messages: every later run finds each of them stored.
+        const PairedFigures again = paired_rounds(reference, {[&] { import_in_process(0); }});
 
-        // The command in rounds of its own, each with the reference measured right before its
-        // two runs and the median of the rounds' ratios kept, as above: a single run on a
-        // shared machine was off by half from one benchmark run to the next.
-        constexpr int cli_rounds = 3;
-        std::vector<double> cli_fresh_ratios, cli_dup_ratios;
         double peak = 0;
         const QString out = QDir(folder).filePath(QStringLiteral("out.txt"));
-        for (int round = 0; round < cli_rounds; ++round) {
-            const QString ref_db = template_copy(folder, QStringLiteral("reference.mdb"));
-            const Timing ref = reference_insert(ref_db, rows, add_capture_format(ref_db));
-            QFile::remove(ref_db);
-            database = fresh_database(folder, QStringLiteral("import.mdb"));
-            board = add_capture_format(database);
-            const ChildRun cli_fresh = run_cli({QStringLiteral("import"), database, capture}, out);
-            ok = ok && cli_fresh.exit_code == 0 &&
-                 cli_fresh.output == expected_line(capture, options.messages, 0);
-            const ChildRun cli_duplicates =
-                run_cli({QStringLiteral("import"), database, capture}, out);
-            ok = ok && cli_duplicates.exit_code == 0 &&
-                 cli_duplicates.output == expected_line(capture, 0, options.messages);
-            peak = std::max({peak, cli_fresh.peak_rss_mb, cli_duplicates.peak_rss_mb});
-            cli_fresh_ratios.push_back(cli_fresh.cpu_seconds / ref.cpu);
-            cli_dup_ratios.push_back(cli_duplicates.cpu_seconds / ref.cpu);
-        }
+        const auto import_with_cli = [&](int64_t stored) {
+            const ChildRun run = run_cli({QStringLiteral("import"), database, capture}, out);
+            ok = ok && run.exit_code == 0 &&
+                 run.output == expected_line(capture, stored, options.messages - stored);
+            peak = std::max(peak, run.peak_rss_mb);
+        };
+        const PairedFigure cli_fresh =
+            paired_rounds(Clock::processor, reference,
+                          {[&] { import_with_cli(options.messages); }, fresh_import_database});
         ok = ok && rows_match(database, rows, board);
+        const PairedFigure cli_again =
+            paired_rounds(Clock::processor, reference, {[&] { import_with_cli(0); }});
         rows.clear();
         rows.shrink_to_fit();
         text.clear();
         text.squeeze();
-        report("import_reference_cpu_s", reference.cpu);
-        report("import_fresh_ratio", median(fresh_wall_ratios));
-        report("import_dup_ratio", median(dup_wall_ratios));
-        report("import_index_catch_up_ratio", median(catch_up_ratios));
-        report("import_fresh_cpu_ratio", median(fresh_ratios));
-        report("import_dup_cpu_ratio", median(dup_ratios));
-        report("cli_import_fresh_ratio", median(cli_fresh_ratios));
-        report("cli_import_dup_ratio", median(cli_dup_ratios));
+        report("import_reference_cpu_s", fresh.processor.reference_s);
+        report_paired("import_fresh_ratio", fresh.wall);
+        report_paired("import_dup_ratio", again.wall);
+        report_paired("import_index_catch_up_ratio", catch_up);
+        report_paired("import_fresh_cpu_ratio", fresh.processor);
+        report_paired("import_dup_cpu_ratio", again.processor);
+        report_paired("cli_import_fresh_ratio", cli_fresh);
+        report_paired("cli_import_dup_ratio", cli_again);
         report("import_peak_rss_mb", peak);
         report("import_peak_rss_goal_mb", 4 * capture_mb + 60);
         report("import_rows_ok", ok ? 1 : 0);

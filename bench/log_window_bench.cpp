@@ -6,7 +6,7 @@
 //   sort_1m_ratio           re-sorting the displayed set by 題名 (the option button, up to
 //                           the refreshed counter), against the sqlite3 shell's
 //                           SELECT rowid FROM "ログ" ORDER BY "題名" on the same file, in
-//                           the same run (goal ≤ 3.0);
+//                           the same run (goal ≤ 1.0);
 //   grid_scroll_peak_rss_mb the process's peak memory from the start-up over the big
 //                           database to the end of scrolling the data sheet from top to
 //                           bottom page by page (goal < 200).
@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -24,11 +23,11 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "app/app_state.h"
@@ -42,6 +41,7 @@
 #include "support/app_folder.h"
 #include "support/bench_util.h"
 #include "support/log_database_generator.h"
+#include "support/paired_rounds.h"
 #include "support/started_app.h"
 
 using namespace tobrin;
@@ -64,31 +64,26 @@ struct RunningApp : StartedApp {
 };
 
 // The Log window's opening in this process: main window, settings, opening, Activate.
-double window_open_seconds(const QString& folder) {
-    QElapsedTimer timer;
-    timer.start();
-    RunningApp app(folder);
-    while (!app.first_record_shown()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    app.log->repaint();
-    return timer.nsecsElapsed() / 1e9;
+Trial window_open(const QString& folder) {
+    auto app = std::make_shared<std::optional<RunningApp>>();
+    return {[=] {
+                app->emplace(folder);
+                while (!(*app)->first_record_shown())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                (*app)->log->repaint();
+            },
+            {},
+            [=] { app->reset(); }};
 }
 
-int64_t monotonic_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// The child's side of a start-up: the program as main.cpp starts it; when the first record
-// is shown, the time since the parent launched it goes to standard output.
-int run_start_up(const QString& folder, int64_t launched_ns, int argc, char** argv) {
+// The child's side of a start-up: the program as main.cpp starts it, ended at once when the
+// first record is shown.
+int run_start_up(const QString& folder, int argc, char** argv) {
     QApplication application(argc, argv);
     install_font_fallbacks();
     RunningApp app(folder);
     while (!app.first_record_shown()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     app.log->repaint();
-    std::printf("%.6f\n", (monotonic_ns() - launched_ns) / 1e9);
-    std::fflush(stdout);
     // A counter on a record with nothing shown would be no first record at all.
     const bool shown =
         (*app.log->findChild<RecordView*>()).count_text()->text() == QStringLiteral("0/0") ||
@@ -96,40 +91,30 @@ int run_start_up(const QString& folder, int64_t launched_ns, int argc, char** ar
     ::_exit(shown ? 0 : 1);
 }
 
-// A start-up in a process of its own, measured from its launch.
-double start_up_seconds(const QString& folder) {
-    QProcess child;
-    const int64_t launched = monotonic_ns();
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--start-up"), folder, QString::number(launched)});
-    if (!child.waitForFinished(-1) || child.exitCode() != 0)
-        throw std::runtime_error("the start-up failed: " +
-                                 child.readAllStandardError().toStdString());
-    bool ok = false;
-    const double seconds =
-        QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble(&ok);
-    if (!ok) throw std::runtime_error("the start-up reported no time");
-    return seconds;
+// A start-up in a process of its own, from its launch until it has shown the first record.
+Trial start_up(const QString& folder) {
+    return {[=] {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--start-up"), folder});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            throw std::runtime_error("the start-up failed: " +
+                                     child.readAllStandardError().toStdString());
+    }};
 }
 
-double shell_sort_seconds(const QString& database) {
-    QProcess shell;
-    shell.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    shell.start(QStringLiteral("sqlite3"),
-                {database, QStringLiteral("SELECT rowid FROM \"ログ\" ORDER BY \"題名\";")});
-    if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
-        throw std::runtime_error("the sqlite3 shell failed");
-    return timer.nsecsElapsed() / 1e9;
+Trial shell_sort(const QString& database) {
+    return {[=] {
+        shell_seconds(database, QStringLiteral("SELECT rowid FROM \"ログ\" ORDER BY \"題名\";"));
+    }};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 4 && std::strcmp(argv[1], "--start-up") == 0)
-        return run_start_up(QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]), argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--start-up") == 0)
+        return run_start_up(QString::fromLocal8Bit(argv[2]), argc, argv);
     QApplication application(argc, argv);
     const QString scratch = scratch_folder(argc, argv);
     try {
@@ -138,47 +123,34 @@ int main(int argc, char** argv) {
         const QString empty_app =
             make_app_folder(scratch, QStringLiteral("app_empty"), empty_database(scratch));
 
-        // Start-up: the best of five of each, the files in the page cache for both.
-        start_up_seconds(empty_app);
-        start_up_seconds(big_app);
-        double empty_start = 1e9, big_start = 1e9;
-        for (int run = 0; run < 5; ++run) {
-            empty_start = std::min(empty_start, start_up_seconds(empty_app));
-            big_start = std::min(big_start, start_up_seconds(big_app));
-        }
-        report("startup_empty_s", empty_start);
-        report("startup_1m_s", big_start);
-        report("startup_1m_ratio", big_start / empty_start);
-
-        window_open_seconds(big_app);
-        double empty_open = 1e9, big_open = 1e9;
-        for (int run = 0; run < 3; ++run) {
-            empty_open = std::min(empty_open, window_open_seconds(empty_app));
-            big_open = std::min(big_open, window_open_seconds(big_app));
-        }
-        report("log_window_open_empty_s", empty_open);
-        report("log_window_open_1m_s", big_open);
-        report("log_window_open_1m_ratio", big_open / empty_open);
+        // Start-up and opening: wall time, as a user waits for them, the files in the page
+        // cache for both.
+        report_paired("startup_1m_ratio",
+                      paired_rounds(Clock::wall, start_up(empty_app), start_up(big_app)),
+                      "startup_1m_s", "startup_empty_s");
+        report_paired("log_window_open_1m_ratio",
+                      paired_rounds(Clock::wall, window_open(empty_app), window_open(big_app)),
+                      "log_window_open_1m_s", "log_window_open_empty_s");
 
         reset_peak_rss();
         RunningApp app(big_app);
         while (!app.first_record_shown()) QCoreApplication::processEvents();
 
-        // Re-sorting by 題名 against the shell's ORDER BY on the same file.
-        QRadioButton* by_subject = (*app.log->findChild<RecordView*>()).option2(3);
-        double sort = 1e9, shell = 1e9;
-        for (int run = 0; run < 3; ++run) {
-            shell = std::min(shell, shell_sort_seconds(big));
-            sort = std::min(sort, time_seconds([&] {
-                                by_subject->click();
-                                QCoreApplication::processEvents();
-                            }));
-        }
+        // Re-sorting by 題名 (from the order the window opened in) against the shell's ORDER BY
+        // on the same file.
+        const RecordView& view = *app.log->findChild<RecordView*>();
+        const Trial sort{[&] {
+                             view.option2(3)->click();
+                             QCoreApplication::processEvents();
+                         },
+                         [&] {
+                             view.option2(0)->click();
+                             QCoreApplication::processEvents();
+                         }};
+        report_paired("sort_1m_ratio", paired_rounds(Clock::processor, shell_sort(big), sort),
+                      "sort_1m_s", "sort_1m_shell_s");
         if (app.log->window_state().current_sort() != QStringLiteral("[題名] Asc"))
             throw std::runtime_error("the sort was not applied");
-        report("sort_1m_s", sort);
-        report("sort_1m_shell_s", shell);
-        report("sort_1m_ratio", sort / shell);
 
         // The data sheet, page by page from the first row to the last, each page drawn, in
         // the window as the program starts it.

@@ -21,6 +21,8 @@
 #include <QProcess>
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "app/options_record.h"
@@ -38,13 +40,13 @@
 #include "platform/storage/recordset.h"
 #include "support/bench_util.h"
 #include "support/log_database_generator.h"
+#include "support/paired_rounds.h"
 
 using namespace tobrin;
 using namespace tobrin::bench;
 
 namespace {
 
-constexpr int runs = 3;
 constexpr int64_t million = 1'000'000;
 constexpr int64_t reflow_messages = 100'000;
 
@@ -140,54 +142,42 @@ QString disk_copy(const QString& source, const QString& path) {
     return path;
 }
 
-struct Figure {
-    double ours = 1e9;
-    double reference = 1e9;
-};
-
-// Best of `runs` of the command and of the reference, each on a fresh copy of source; which
-// goes first alternates. check(ours, reference), when given, looks at both files after the
-// first run.
-Figure measure(const QString& source, const QString& scratch,
-               const std::function<double(const QString&)>& command,
-               const std::function<double(const QString&)>& reference,
-               const std::function<void(const QString&, const QString&)>& check) {
-    Figure figure;
-    const QString ours = QDir(scratch).filePath(QStringLiteral("maint_ours.mdb"));
-    const QString theirs = QDir(scratch).filePath(QStringLiteral("maint_reference.mdb"));
-    for (int run = 0; run < runs; ++run) {
-        disk_copy(source, ours);
-        disk_copy(source, theirs);
-        if (run % 2 == 0) {
-            figure.ours = std::min(figure.ours, command(ours));
-            figure.reference = std::min(figure.reference, reference(theirs));
-        } else {
-            figure.reference = std::min(figure.reference, reference(theirs));
-            figure.ours = std::min(figure.ours, command(ours));
-        }
-        if (run == 0 && check) check(ours, theirs);
-    }
-    QFile::remove(ours);
-    QFile::remove(theirs);
-    return figure;
+// A side of a figure that runs on a fresh copy of source each time: open(copy) sets up what
+// the timed work needs, untimed; check(copy), when given, looks at the first run's result.
+Trial on_fresh_copy(const QString& source, const QString& copy,
+                    const std::function<void(const QString&)>& open,
+                    const std::function<void()>& work,
+                    const std::function<void(const QString&)>& check,
+                    const std::function<void()>& close = {}) {
+    auto checked = std::make_shared<bool>(false);
+    return {work,
+            [=] {
+                disk_copy(source, copy);
+                if (open) open(copy);
+            },
+            [=] {
+                if (close) close();
+                if (check && !*checked) check(copy);
+                *checked = true;
+                QFile::remove(copy);
+            }};
 }
 
-void report_figure(const char* name, const char* shell_name, const char* ratio_name,
-                   const Figure& figure) {
-    report(name, figure.ours);
-    report(shell_name, figure.reference);
-    report(ratio_name, figure.ours / figure.reference);
+QString scratch_file(const QString& scratch, const char* name) {
+    return QDir(scratch).filePath(QString::fromLatin1(name));
 }
 
-// The shell's and ours agree on a field of every message.
-void same_field(const QString& ours, const QString& theirs, const char* field) {
+// Every message of `path` holds in `field` what `expected` makes of the same message of
+// `source` (b), by ID.
+void field_as_expected(const QString& path, const QString& source, const char* field,
+                       const QString& expected) {
     const QString sql = QStringLiteral(
-                            "SELECT count(*) FROM \"ログ\" a JOIN theirs.\"ログ\" b USING (\"ID\") "
-                            "WHERE a.\"%1\" IS NOT b.\"%1\"")
-                            .arg(QString::fromUtf8(field));
+                            "SELECT count(*) FROM \"ログ\" a JOIN source.\"ログ\" b USING (\"ID\") "
+                            "WHERE a.\"%1\" IS NOT %2")
+                            .arg(QString::fromUtf8(field), expected);
     sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(ours).constData(), &db);
-    const std::string attach = "ATTACH '" + QFile::encodeName(theirs).toStdString() + "' AS theirs";
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    const std::string attach = "ATTACH '" + QFile::encodeName(source).toStdString() + "' AS source";
     char* error = nullptr;
     sqlite3_exec(db, attach.c_str(), nullptr, nullptr, &error);
     sqlite3_free(error);
@@ -198,7 +188,7 @@ void same_field(const QString& ours, const QString& theirs, const char* field) {
         differing = sqlite3_column_int64(statement, 0);
     sqlite3_finalize(statement);
     sqlite3_close(db);
-    require(differing == 0, "the command and the shell disagree");
+    require(differing == 0, "a message does not hold what was expected");
 }
 
 // The secure-delete setting of the application's own connection to the file.
@@ -217,78 +207,93 @@ int64_t application_secure_delete(const QString& path) {
 
 const QString count_sql = QStringLiteral("SELECT count(*) FROM \"ログ\"");
 
-Figure delete_all(const QString& source, const QString& scratch) {
-    const auto command = [](const QString& path) {
-        OpenLog log(path);
-        MaintContext context = log.context();
-        DeleteAllOutcome outcome;
-        const double seconds = time_seconds([&] { outcome = delete_all_displayed(context); });
-        require(outcome.deleted == million, "全削除 did not delete every message");
-        return seconds;
+PairedFigure delete_all(const QString& source, const QString& scratch) {
+    std::optional<OpenLog> log;
+    const auto no_messages_left = [](const QString& path) {
+        require(query_number(path, count_sql) == 0, "messages left after the deletion");
     };
-    const int64_t secure_delete = application_secure_delete(source);
-    const auto reference = [&](const QString& path) {
-        return shell_seconds(
-            path,
-            QStringLiteral("PRAGMA secure_delete=%1; DELETE FROM \"ログ\";").arg(secure_delete));
-    };
-    const auto check = [](const QString& ours, const QString& theirs) {
-        require(query_number(ours, count_sql) == 0 && query_number(theirs, count_sql) == 0,
-                "messages left after the deletion");
-    };
-    return measure(source, scratch, command, reference, check);
+    const Trial command = on_fresh_copy(
+        source, scratch_file(scratch, "maint_ours.mdb"),
+        [&](const QString& path) { log.emplace(path); },
+        [&] {
+            MaintContext context = log->context();
+            require(delete_all_displayed(context).deleted == million,
+                    "全削除 did not delete every message");
+        },
+        no_messages_left, [&] { log.reset(); });
+    const QString theirs = scratch_file(scratch, "maint_reference.mdb");
+    const QString sql = QStringLiteral("PRAGMA secure_delete=%1; DELETE FROM \"ログ\";")
+                            .arg(application_secure_delete(source));
+    const Trial reference = on_fresh_copy(
+        source, theirs, {}, [&] { shell_seconds(theirs, sql); }, no_messages_left);
+    return paired_rounds(Clock::wall, reference, command);
 }
 
-Figure date_change(const QString& source, const QString& scratch) {
-    const auto command = [](const QString& path) {
-        OpenLog log(path, QStringLiteral("2000"));
-        MaintContext context = log.context();
-        DateChangeOutcome outcome;
-        const double seconds =
-            time_seconds([&] { outcome = change_dates(context, log.log_rs->record_count()); });
-        require(outcome.changed == million, "日付変更 did not change every date");
-        return seconds;
+PairedFigure date_change(const QString& source, const QString& scratch) {
+    std::optional<OpenLog> log;
+    const auto in_2000 = [&](const QString& path) {
+        field_as_expected(path, source, "投稿日",
+                          QStringLiteral("strftime('2000-%m-%d %H:%M:%S', b.\"投稿日\")"));
     };
-    const auto reference = [](const QString& path) {
-        return shell_seconds(path, QStringLiteral("UPDATE \"ログ\" SET \"投稿日\" = "
-                                                  "strftime('2000-%m-%d %H:%M:%S', \"投稿日\");"));
-    };
-    const auto check = [](const QString& ours, const QString& theirs) {
-        same_field(ours, theirs, "投稿日");
-    };
-    return measure(source, scratch, command, reference, check);
+    const Trial command = on_fresh_copy(
+        source, scratch_file(scratch, "maint_ours.mdb"),
+        [&](const QString& path) { log.emplace(path, QStringLiteral("2000")); },
+        [&] {
+            MaintContext context = log->context();
+            require(change_dates(context, log->log_rs->record_count()).changed == million,
+                    "日付変更 did not change every date");
+        },
+        in_2000, [&] { log.reset(); });
+    const QString theirs = scratch_file(scratch, "maint_reference.mdb");
+    const Trial reference = on_fresh_copy(
+        source, theirs, {},
+        [&] {
+            shell_seconds(theirs, QStringLiteral("UPDATE \"ログ\" SET \"投稿日\" = "
+                                                 "strftime('2000-%m-%d %H:%M:%S', \"投稿日\");"));
+        },
+        in_2000);
+    return paired_rounds(Clock::wall, reference, command);
 }
 
-Figure duplicate_check(const QString& source, const QString& scratch) {
-    const QString out = QDir(scratch).filePath(QStringLiteral("maint_keys.txt"));
+PairedFigure duplicate_check(const QString& source, const QString& scratch) {
+    std::optional<OpenLog> log;
+    std::unique_ptr<Recordset> format_rs;
     int64_t marked = -1;
-    const auto command = [&](const QString& path) {
-        OpenLog log(path);
-        const auto format_rs = log.db->open_recordset(log_schema::format_table());
-        MaintContext context = log.context();
-        DuplicateCheckOutcome outcome;
-        const double seconds =
-            time_seconds([&] { outcome = duplicate_key_check(context, *format_rs, QString()); });
-        require(outcome.examined == million && !outcome.stopped,
-                "キーダブルチェック did not look at every message");
-        marked = outcome.marked;
-        return seconds;
-    };
-    const auto reference = [&](const QString& path) {
-        const double seconds = shell_seconds(
-            path,
-            QStringLiteral(
-                "SELECT \"投稿日\",\"題名\",\"投稿者\" FROM \"ログ\" ORDER BY \"投稿日\";"),
-            out);
-        QFile::remove(out);
-        return seconds;
-    };
-    const auto check = [&](const QString& ours, const QString&) {
-        require(query_number(ours, QStringLiteral("SELECT count(*) FROM \"ログ\" WHERE \"Flg\"")) ==
+    const Trial command = on_fresh_copy(
+        source, scratch_file(scratch, "maint_ours.mdb"),
+        [&](const QString& path) {
+            log.emplace(path);
+            format_rs = log->db->open_recordset(log_schema::format_table());
+        },
+        [&] {
+            MaintContext context = log->context();
+            const DuplicateCheckOutcome outcome =
+                duplicate_key_check(context, *format_rs, QString());
+            require(outcome.examined == million && !outcome.stopped,
+                    "キーダブルチェック did not look at every message");
+            marked = outcome.marked;
+        },
+        [&](const QString& path) {
+            require(
+                query_number(path, QStringLiteral("SELECT count(*) FROM \"ログ\" WHERE \"Flg\"")) ==
                     marked,
                 "the marks were not committed");
-    };
-    return measure(source, scratch, command, reference, check);
+        },
+        [&] {
+            format_rs.reset();
+            log.reset();
+        });
+    const QString out = scratch_file(scratch, "maint_keys.txt");
+    const Trial reference{
+        [&] {
+            shell_seconds(source,
+                          QStringLiteral("SELECT \"投稿日\",\"題名\",\"投稿者\" FROM \"ログ\" "
+                                         "ORDER BY \"投稿日\";"),
+                          out);
+        },
+        {},
+        [&] { QFile::remove(out); }};
+    return paired_rounds(Clock::wall, reference, command);
 }
 
 // The bodies of the database in ID order, each followed by a line end, as one UTF-8 file.
@@ -309,38 +314,37 @@ void write_bodies(const QString& database, const QString& path) {
     sqlite3_close(db);
 }
 
-Figure reflow_all(const QString& source, const QString& scratch) {
+PairedFigure reflow_all(const QString& source, const QString& scratch) {
     OptionRec options;
     options_init(options);
     const int16_t width = options.nums[option_num::line_width];
-    const auto command = [&](const QString& path) {
-        OpenLog log(path);
-        MaintContext context = log.context();
-        int16_t line_width = 0;
-        ReflowRecordsOutcome outcome;
-        const double seconds = time_seconds(
-            [&] { outcome = reflow_all_records(context, line_width, width, reflow_cut::none); });
-        require(outcome.displayed && outcome.rewrapped > 0, "文字数変更 rewrapped nothing");
-        return seconds;
-    };
-    const QString bodies = QDir(scratch).filePath(QStringLiteral("maint_bodies.txt"));
-    const QString out = QDir(scratch).filePath(QStringLiteral("maint_rewrapped.txt"));
+    std::optional<OpenLog> log;
+    const Trial command = on_fresh_copy(
+        source, scratch_file(scratch, "maint_ours.mdb"),
+        [&](const QString& path) { log.emplace(path); },
+        [&] {
+            MaintContext context = log->context();
+            int16_t line_width = 0;
+            const ReflowRecordsOutcome outcome =
+                reflow_all_records(context, line_width, width, reflow_cut::none);
+            require(outcome.displayed && outcome.rewrapped > 0, "文字数変更 rewrapped nothing");
+        },
+        {}, [&] { log.reset(); });
+    const QString bodies = scratch_file(scratch, "maint_bodies.txt");
+    const QString out = scratch_file(scratch, "maint_rewrapped.txt");
     write_bodies(source, bodies);
-    const auto reference = [&](const QString&) {
-        return time_seconds([&] {
-            QProcess cli;
-            cli.setStandardInputFile(bodies);
-            cli.setStandardOutputFile(out);
-            cli.start(
-                QStringLiteral(TOBRIN_CLI_PATH),
-                {QStringLiteral("reflow"), QStringLiteral("--width"), QString::number(width)});
-            if (!cli.waitForFinished(-1) || cli.exitStatus() != QProcess::NormalExit ||
-                cli.exitCode() != 0)
-                throw std::runtime_error("tobrin-cli reflow failed");
-        });
-    };
     // Joined into one text the bodies reflow across their ends: the two results differ.
-    const Figure figure = measure(source, scratch, command, reference, {});
+    const Trial reference{[&] {
+        QProcess cli;
+        cli.setStandardInputFile(bodies);
+        cli.setStandardOutputFile(out);
+        cli.start(QStringLiteral(TOBRIN_CLI_PATH),
+                  {QStringLiteral("reflow"), QStringLiteral("--width"), QString::number(width)});
+        if (!cli.waitForFinished(-1) || cli.exitStatus() != QProcess::NormalExit ||
+            cli.exitCode() != 0)
+            throw std::runtime_error("tobrin-cli reflow failed");
+    }};
+    const PairedFigure figure = paired_rounds(Clock::wall, reference, command);
     QFile::remove(bodies);
     QFile::remove(out);
     return figure;
@@ -359,21 +363,22 @@ int main(int argc, char** argv) {
         if (wanted("delete_all") || wanted("date_change") || wanted("dup_check")) {
             const QString messages = generated_log_database(scratch);
             if (wanted("delete_all"))
-                report_figure("delete_all_1m_s", "shell_delete_1m_s", "delete_all_1m_ratio",
-                              delete_all(messages, scratch));
+                report_paired("delete_all_1m_ratio", delete_all(messages, scratch),
+                              "delete_all_1m_s", "shell_delete_1m_s");
             if (wanted("date_change"))
-                report_figure("date_change_1m_s", "shell_date_update_1m_s", "date_change_1m_ratio",
-                              date_change(messages, scratch));
+                report_paired("date_change_1m_ratio", date_change(messages, scratch),
+                              "date_change_1m_s", "shell_date_update_1m_s");
             if (wanted("dup_check"))
-                report_figure("dup_check_1m_s", "shell_key_select_1m_s", "dup_check_1m_ratio",
-                              duplicate_check(messages, scratch));
+                report_paired("dup_check_1m_ratio", duplicate_check(messages, scratch),
+                              "dup_check_1m_s", "shell_key_select_1m_s");
         }
         if (wanted("reflow_all")) {
             LogDatabaseShape shape;
             shape.messages = reflow_messages;
             shape.seed = 12;
-            report_figure("reflow_all_100k_s", "cli_reflow_100k_s", "reflow_all_100k_ratio",
-                          reflow_all(generated_log_database(scratch, shape), scratch));
+            report_paired("reflow_all_100k_ratio",
+                          reflow_all(generated_log_database(scratch, shape), scratch),
+                          "reflow_all_100k_s", "cli_reflow_100k_s");
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "maint bench: %s\n", error.what());

@@ -8,6 +8,7 @@
 #include "propose/format_proposal.h"
 #include "support/bench_util.h"
 #include "support/capture_cutting.h"
+#include "support/paired_rounds.h"
 
 using namespace tobrin;
 using namespace tobrin::bench;
@@ -28,15 +29,14 @@ int main(int argc, char** argv) {
         const FormatValues by_hand = generated_format_values();
         const DateContext dates{QDate::currentDate(), QDate::currentDate()};
 
-        // The fastest of three calls per measurement: the work takes only milliseconds.
         int64_t cut = 0;
         FormatProposal proposal;
-        const PairedRatio ratio = paired_cpu_ratio(
-            7, 3, [&] { cut = cut_only(text, by_hand, names, dates); },
-            [&] { proposal = propose_format(text, names, dates); });
+        const PairedFigure ratio =
+            paired_rounds(Clock::processor, {[&] { cut = cut_only(text, by_hand, names, dates); }},
+                          {[&] { proposal = propose_format(text, names, dates); }});
         const bool ok = cut == options.messages && proposal.format &&
                         proposal.messages == options.messages && proposal.score == 100;
-        report("propose_1mb_ratio", ratio.median_ratio);
+        report_paired("propose_1mb_ratio", ratio);
         report("propose_ok", ok ? 1 : 0);
         return ok ? 0 : 1;
     } catch (const std::exception& e) {

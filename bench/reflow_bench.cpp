@@ -2,14 +2,11 @@
 // when the work grows linearly; reflow_mb_per_s = MB of UTF-8 text rewrapped per
 // second of processor time.
 #include <QString>
-#include <algorithm>
-#include <ctime>
-#include <functional>
-#include <limits>
 #include <random>
 
 #include "editor/reflow.h"
 #include "support/bench_util.h"
+#include "support/paired_rounds.h"
 
 using namespace tobrin;
 
@@ -49,14 +46,6 @@ QString make_text(qsizetype utf8_bytes) {
     return text;
 }
 
-// Processor time of one call. On a machine shared with other work, wall time would mostly
-// measure the neighbours, and long runs more so than short ones.
-double cpu_seconds(const std::function<void()>& work) {
-    const std::clock_t start = std::clock();
-    work();
-    return double(std::clock() - start) / CLOCKS_PER_SEC;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,20 +58,16 @@ int main(int argc, char** argv) {
     qsizetype sink = 0;
     for (const int cut_flags : {reflow_cut::none, reflow_cut::blanks})
         sink += reflow_text(one, 38, cut_flags).size();  // warm up
-    // The two sizes take turns and the best run of each counts, so that a busy machine
-    // slows both alike.
-    double time_one = std::numeric_limits<double>::max();
-    double time_four = std::numeric_limits<double>::max();
-    for (int run = 0; run < 9; ++run) {
-        for (int k = 0; k < 2; ++k)
-            time_one =
-                std::min(time_one, cpu_seconds([&] { sink += reflow_text(one, 38, 0).size(); }));
-        time_four =
-            std::min(time_four, cpu_seconds([&] { sink += reflow_text(four, 38, 0).size(); }));
-    }
+    // A quarter of the text four times against the whole text once: a reflow that grows
+    // faster than the text shows above 1.
+    const bench::PairedFigure scaling =
+        paired_rounds(bench::Clock::processor, {[&] {
+                          for (int k = 0; k < 4; ++k) sink += reflow_text(one, 38, 0).size();
+                      }},
+                      {[&] { sink += reflow_text(four, 38, 0).size(); }});
     if (sink == 0) return 1;
 
-    bench::report("reflow_scaling", time_four / (4 * time_one));
-    bench::report("reflow_mb_per_s", one_mb / time_one);
+    bench::report_paired("reflow_scaling", scaling);
+    bench::report("reflow_mb_per_s", 4 * one_mb / scaling.reference_s);
     return 0;
 }

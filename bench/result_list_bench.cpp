@@ -16,13 +16,12 @@
 #include "search/result_list.h"
 #include "support/bench_util.h"
 #include "support/log_database_generator.h"
+#include "support/paired_rounds.h"
 
 using namespace tobrin;
 using namespace tobrin::bench;
 
 namespace {
-
-constexpr int runs = 3;
 
 QString build_list(const QString& path, const OptionRec& options) {
     auto db = Database::open(path);
@@ -44,23 +43,20 @@ int main(int argc, char** argv) {
         OptionRec options;
         options_init(options);
 
-        const QString out = QDir(folder).filePath(QStringLiteral("result_list_shell.txt"));
-        const double shell = shell_list_seconds(runs, path, out);
-
-        // The first build alone measures memory: the peak mark is reset just before it.
+        // A build of its own measures memory: the peak mark is reset just before it.
         const bool reset = reset_peak_rss();
         const double before = current_rss_mb();
-        QString text;
-        double ours = time_seconds([&] { text = build_list(path, options); });
+        QString text = build_list(path, options);
         const double peak = peak_rss_mb() - (reset ? before : 0);
         const qsizetype utf8_bytes = text.toUtf8().size();
         text.clear();
         text.squeeze();
-        ours = std::min(ours, best_of(runs - 1, [&] { build_list(path, options); }));
 
-        report("result_list_100k_s", ours);
-        report("shell_list_100k_s", shell);
-        report("result_list_100k_ratio", ours / shell);
+        const QString out = QDir(folder).filePath(QStringLiteral("result_list_shell.txt"));
+        report_paired("result_list_100k_ratio",
+                      paired_rounds(Clock::processor, shell_list_trial(path, out),
+                                    {[&] { build_list(path, options); }}),
+                      "result_list_100k_s", "shell_list_100k_s");
         report("result_list_100k_text_mb", utf8_bytes / (1024.0 * 1024.0));
         report("result_list_100k_peak_mb", peak);
     } catch (const std::exception& error) {

@@ -9,7 +9,7 @@
 //   search_1m_kana_ratio  a first search of もでむ, which text comparison folds (モデム),
 //                         found in the same messages (no goal: the cost of folding).
 // With the full-text index, over the same messages stored by the import benchmark's
-// reference insert (against the shell's instr of the same word on that file):
+// reference insert, against the shell's instr of the same word on that file:
 //   search_index_1m_ratio       the first "AND" search of 落雷 as above (goal ≤ 0.05);
 //   search_index_kana_1m_ratio  the first search of ﾓﾃﾞﾑ, half-width, which finds the
 //                               full-width モデム of the same messages (goal ≤ 0.05);
@@ -21,26 +21,27 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
 #include "app/app_state.h"
-#include "db/log_index.h"
-#include "platform/storage/database.h"
 #include "app/ui/main_window.h"
+#include "db/log_index.h"
 #include "logwin/ui/log_menus.h"
 #include "logwin/ui/log_window.h"
 #include "logwin/ui/record_view.h"
+#include "platform/storage/database.h"
 #include "search/ui/search_commands.h"
 #include "support/app_folder.h"
 #include "support/bench_util.h"
 #include "support/log_database_generator.h"
+#include "support/paired_rounds.h"
 #include "support/reference_insert.h"
 #include "support/started_app.h"
 
@@ -49,7 +50,6 @@ using namespace tobrin::bench;
 
 namespace {
 
-constexpr int runs = 3;
 const QString word = QStringLiteral("落雷");
 const QString kana_word = QStringLiteral("もでむ");
 const QString half_width_word = QStringLiteral("ﾓﾃﾞﾑ");
@@ -66,14 +66,27 @@ void exec_sql(const QString& path, const char* sql) {
     sqlite3_close(db);
 }
 
-double process_seconds(const QString& program, const QStringList& args) {
-    return best_of(runs, [&] {
+Trial process(const QString& program, const QStringList& args) {
+    return {[=] {
         QProcess process;
         process.setStandardOutputFile(QProcess::nullDevice());
         process.start(program, args);
         if (!process.waitForFinished(-1) || process.exitCode() != 0)
             throw std::runtime_error(program.toStdString() + " failed");
-    });
+    }};
+}
+
+// Searches write Flg: a first search starts from none set. (The condition is the one of the
+// index's list of set flags, so that with the index the clearing does not read every row.)
+void clear_flags(const QString& path) {
+    exec_sql(path, "UPDATE \"ログ\" SET \"Flg\" = 0 WHERE \"Flg\" IS NOT 0");
+}
+
+Trial shell_instr(const QString& path, const QString& searched) {
+    return process(
+        QStringLiteral("sqlite3"),
+        {path, QStringLiteral("SELECT count(*) FROM \"ログ\" WHERE instr(\"内容\", '%1') > 0")
+                   .arg(searched)});
 }
 
 // The application over such a folder, with the search dialog open.
@@ -81,11 +94,10 @@ struct RunningApp : StartedApp {
     SearchCommands* search = nullptr;
 
     RunningApp(const QString& scratch, const QString& database, bool search_index = false)
-        : StartedApp(
-              make_app_folder(scratch,
-                              search_index ? QStringLiteral("search_index_app")
-                                           : QStringLiteral("search_app"),
-                              database, search_index)) {
+        : StartedApp(make_app_folder(
+              scratch,
+              search_index ? QStringLiteral("search_index_app") : QStringLiteral("search_app"),
+              database, search_index)) {
         install_search_commands(*log);
         search = log->findChild<SearchCommands*>();
         main->show();
@@ -93,35 +105,29 @@ struct RunningApp : StartedApp {
     }
 
     // From the press of 検索開始 until the counter and the record view show the first
-    // record of the result.
-    double search_seconds(const QString& text) {
-        search->dialog()->text1(0)->setText(text);
-        QElapsedTimer timer;
-        timer.start();
-        search->dialog()->sscommand1()->click();
-        log->repaint();
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        const QString expected = QStringLiteral("1/%1").arg(expected_matches);
-        if ((*log->findChild<RecordView*>()).count_text()->text() != expected)
-            throw std::runtime_error(
-                "unexpected result: " +
-                (*log->findChild<RecordView*>()).count_text()->text().toStdString());
-        return seconds;
+    // record of the result; `prepare` runs before each, untimed.
+    Trial search_for(const QString& text, const std::function<void()>& prepare = {}) {
+        return {[this] {
+                    search->dialog()->sscommand1()->click();
+                    log->repaint();
+                },
+                [this, text, prepare] {
+                    if (prepare) prepare();
+                    search->dialog()->text1(0)->setText(text);
+                },
+                [this] {
+                    const QString expected = QStringLiteral("1/%1").arg(expected_matches);
+                    const QString shown = (*log->findChild<RecordView*>()).count_text()->text();
+                    if (shown != expected)
+                        throw std::runtime_error("unexpected result: " + shown.toStdString());
+                }};
     }
 };
 
-double shell_instr_seconds(const QString& path, const QString& searched) {
-    return process_seconds(
-        QStringLiteral("sqlite3"),
-        {path, QStringLiteral("SELECT count(*) FROM \"ログ\" WHERE instr(\"内容\", '%1') > 0")
-                   .arg(searched)});
-}
-
-// The generated messages stored by the reference insert, a hundred thousand per transaction
-// (one transaction of a million rows would hold them all in memory at once); its seconds.
-double reference_stored(const QString& path, const LogDatabaseShape& shape) {
+// The generated messages as the reference insert stores them, a hundred thousand per
+// transaction (a million rows in memory at once would be a gigabyte).
+void reference_stored(const QString& path, const LogDatabaseShape& shape) {
     ReferenceInsert reference(path);
-    double seconds = 0;
     constexpr int64_t chunk = 100'000;
     for (int64_t first = 1; first <= shape.messages; first += chunk) {
         std::vector<CaptureRow> rows;
@@ -131,50 +137,58 @@ double reference_stored(const QString& path, const LogDatabaseShape& shape) {
                             QString::fromStdString(m.poster), QString::fromStdString(m.from),
                             QString::fromStdString(m.date), QString::fromStdString(m.body)});
         }
-        seconds += time_seconds([&] { reference.insert(rows, 1); });
+        reference.insert(rows, 1);
     }
-    return seconds;
 }
 
-// The index figures, over a file of their own.
+double index_size_ratio(const QString& path) {
+    const auto db = Database::open(path);
+    const double index_bytes = FulltextIndex(*db, log_index_layout()).size_bytes();
+    sqlite3_stmt* text = nullptr;
+    sqlite3_prepare_v2(db->handle(),
+                       "SELECT sum(length(CAST(\"題名\" AS BLOB)) + length(CAST(\"投稿者\" AS "
+                       "BLOB)) + length(CAST(\"内容\" AS BLOB))) FROM \"ログ\"",
+                       -1, &text, nullptr);
+    sqlite3_step(text);
+    const double text_bytes = sqlite3_column_double(text, 0);
+    sqlite3_finalize(text);
+    return index_bytes / text_bytes;
+}
+
+// The index figures, over files of their own: the reference insert of the messages against
+// building the index over them, then searches through the index.
 void index_figures(const QString& folder) {
-    const QString path = template_copy(folder, QStringLiteral("search_index_1m.mdb"));
-    const double insert = reference_stored(path, LogDatabaseShape{});
-    double build = 0;
-    double size_ratio = 0;
-    {
-        const auto db = Database::open(path);
-        build = time_seconds([&] { complete_log_index(*db, false); });
-        const double index_bytes = FulltextIndex(*db, log_index_layout()).size_bytes();
-        sqlite3* raw = db->handle();
-        sqlite3_stmt* text = nullptr;
-        sqlite3_prepare_v2(raw,
-                           "SELECT sum(length(CAST(\"題名\" AS BLOB)) + "
-                           "length(CAST(\"投稿者\" AS BLOB)) + length(CAST(\"内容\" AS BLOB))) "
-                           "FROM \"ログ\"",
-                           -1, &text, nullptr);
-        sqlite3_step(text);
-        size_ratio = index_bytes / sqlite3_column_double(text, 0);
-        sqlite3_finalize(text);
-    }
-    const double shell = shell_instr_seconds(path, word);
-    const double shell_kana = shell_instr_seconds(path, half_width_word);
-    RunningApp app(folder, path, true);
-    double first = 1e9, kana = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        exec_sql(path, "UPDATE \"ログ\" SET \"Flg\" = 0 WHERE \"Flg\" <> 0");
-        first = std::min(first, app.search_seconds(word));
-        exec_sql(path, "UPDATE \"ログ\" SET \"Flg\" = 0 WHERE \"Flg\" <> 0");
-        kana = std::min(kana, app.search_seconds(half_width_word));
-    }
-    report("index_build_1m_s", build);
-    report("index_reference_insert_1m_s", insert);
-    report("index_build_1m_ratio", build / insert);
-    report("index_size_ratio", size_ratio);
-    report("search_index_1m_s", first);
-    report("search_index_1m_ratio", first / shell);
-    report("search_index_kana_1m_s", kana);
-    report("search_index_kana_1m_ratio", kana / shell_kana);
+    const QString stored = template_copy(folder, QStringLiteral("search_index_1m.mdb"));
+    reference_stored(stored, LogDatabaseShape{});
+    const QString built = QDir(folder).filePath(QStringLiteral("search_index_built.mdb"));
+    QString inserted;
+    const Trial reference{
+        [&] { reference_stored(inserted, LogDatabaseShape{}); },
+        [&] { inserted = template_copy(folder, QStringLiteral("search_index_reference.mdb")); },
+        [&] { QFile::remove(inserted); }};
+    std::unique_ptr<Database> db;
+    const Trial build{[&] { complete_log_index(*db, false); },
+                      [&] {
+                          QFile::remove(built);
+                          if (!QFile::copy(stored, built))
+                              throw std::runtime_error("cannot copy the stored messages");
+                          db = Database::open(built);
+                      },
+                      [&] { db.reset(); }};
+    report_paired("index_build_1m_ratio", paired_rounds(Clock::wall, reference, build),
+                  "index_build_1m_s", "index_reference_insert_1m_s");
+    report("index_size_ratio", index_size_ratio(built));
+
+    RunningApp app(folder, built, true);
+    const auto from_no_flags = [&] { clear_flags(built); };
+    report_paired(
+        "search_index_1m_ratio",
+        paired_rounds(Clock::wall, shell_instr(built, word), app.search_for(word, from_no_flags)),
+        "search_index_1m_s");
+    report_paired("search_index_kana_1m_ratio",
+                  paired_rounds(Clock::wall, shell_instr(built, half_width_word),
+                                app.search_for(half_width_word, from_no_flags)),
+                  "search_index_kana_1m_s");
 }
 
 }  // namespace
@@ -187,34 +201,28 @@ int main(int argc, char** argv) {
     const QString path = QDir(folder).filePath(QStringLiteral("search_1m.mdb"));
     if (!QFile::exists(path) && !QFile::copy(generated, path))
         throw std::runtime_error("cannot copy the generated database");
-    exec_sql(path, "UPDATE \"ログ\" SET \"Flg\" = 0 WHERE \"Flg\" <> 0");
+    clear_flags(path);
 
-    const double shell = shell_instr_seconds(path, word);
+    const Trial shell = shell_instr(path, word);
 
-    RunningApp app(folder, path);
-    double first = 1e9, repeat = 1e9, kana = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        exec_sql(path, "UPDATE \"ログ\" SET \"Flg\" = 0 WHERE \"Flg\" <> 0");
-        first = std::min(first, app.search_seconds(word));
-        repeat = std::min(repeat, app.search_seconds(word));
+    {
+        RunningApp app(folder, path);
+        const auto from_no_flags = [&] { clear_flags(path); };
+        report_paired("search_1m_ratio",
+                      paired_rounds(Clock::wall, shell, app.search_for(word, from_no_flags)),
+                      "search_1m_s", "shell_instr_1m_s");
+        report_paired("search_repeat_ratio",
+                      paired_rounds(Clock::wall, shell, app.search_for(word)), "search_repeat_s");
+        report_paired("search_1m_kana_ratio",
+                      paired_rounds(Clock::wall, shell, app.search_for(kana_word, from_no_flags)),
+                      "search_1m_kana_s");
+        report_paired("cli_search_1m_ratio",
+                      paired_rounds(Clock::wall, shell,
+                                    process(QStringLiteral(TOBRIN_CLI_PATH),
+                                            {QStringLiteral("search"), path,
+                                             QStringLiteral("--body"), word})),
+                      "cli_search_1m_s");
     }
-    for (int i = 0; i < runs; ++i) {
-        exec_sql(path, "UPDATE \"ログ\" SET \"Flg\" = 0 WHERE \"Flg\" <> 0");
-        kana = std::min(kana, app.search_seconds(kana_word));
-    }
-    const double cli =
-        process_seconds(QStringLiteral(TOBRIN_CLI_PATH),
-                        {QStringLiteral("search"), path, QStringLiteral("--body"), word});
-
-    report("search_1m_s", first);
-    report("search_repeat_s", repeat);
-    report("cli_search_1m_s", cli);
-    report("search_1m_kana_s", kana);
-    report("shell_instr_1m_s", shell);
-    report("search_1m_ratio", first / shell);
-    report("search_repeat_ratio", repeat / shell);
-    report("cli_search_1m_ratio", cli / shell);
-    report("search_1m_kana_ratio", kana / shell);
     index_figures(folder);
     return 0;
 }

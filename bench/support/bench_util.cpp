@@ -5,7 +5,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <limits>
 #include <stdexcept>
 
 namespace tobrin::bench {
@@ -14,12 +13,6 @@ double time_seconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double best_of(int runs, const std::function<void()>& work) {
-    double best = std::numeric_limits<double>::max();
-    for (int i = 0; i < runs; ++i) best = std::min(best, time_seconds(work));
-    return best;
 }
 
 namespace {
@@ -56,17 +49,6 @@ double shell_seconds(const QString& database, const QString& sql, const QString&
             throw std::runtime_error("the sqlite3 shell failed: " +
                                      shell.readAllStandardError().toStdString());
     });
-}
-
-double shell_list_seconds(int runs, const QString& database, const QString& out) {
-    const double seconds = best_of(runs, [&] {
-        shell_seconds(database,
-                      QStringLiteral("SELECT \"題名\", \"番号\", \"投稿者\", \"フロム\", "
-                                     "\"投稿日\", \"内容\" FROM \"ログ\";"),
-                      out);
-    });
-    QFile::remove(out);
-    return seconds;
 }
 
 void report(const char* name, double value) {

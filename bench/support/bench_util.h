@@ -9,9 +9,6 @@ namespace tobrin::bench {
 // Seconds taken by one call of work (wall clock, steady).
 double time_seconds(const std::function<void()>& work);
 
-// Best (smallest) of `runs` timings: the least disturbed measurement.
-double best_of(int runs, const std::function<void()>& work);
-
 // Peak resident set size of this process so far (or since reset_peak_rss), in MB (VmHWM).
 double peak_rss_mb();
 
@@ -26,9 +23,6 @@ bool reset_peak_rss();
 // output written to `out` (discarded when `out` is empty); a failing shell throws.
 double shell_seconds(const QString& database, const QString& sql, const QString& out = QString());
 
-// Best of `runs` timings of the sqlite3 shell writing the result list's fields of every
-// message of the database to `out` in its list mode; `out` is removed afterwards.
-double shell_list_seconds(int runs, const QString& database, const QString& out);
 
 // Prints one "name: value" line on standard output.
 void report(const char* name, double value);

@@ -64,41 +64,4 @@ int64_t cut_only(const QString& text, const FormatValues& format, const NameFiel
     return messages;
 }
 
-double cpu_seconds(int calls, const std::function<void()>& work) {
-    const auto now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return t.tv_sec + t.tv_nsec / 1e9;
-    };
-    double best = 1e9;
-    for (int i = 0; i < calls; ++i) {
-        const double start = now();
-        work();
-        best = std::min(best, now() - start);
-    }
-    return best;
-}
-
-PairedRatio paired_cpu_ratio(int rounds, int calls, const std::function<void()>& reference,
-                             const std::function<void()>& measured) {
-    PairedRatio result;
-    std::vector<double> ratios;
-    for (int round = 0; round < rounds; ++round) {
-        double ref = 0;
-        double seconds = 0;
-        if (round % 2 == 0) {
-            ref = cpu_seconds(calls, reference);
-            seconds = cpu_seconds(calls, measured);
-        } else {
-            seconds = cpu_seconds(calls, measured);
-            ref = cpu_seconds(calls, reference);
-        }
-        ratios.push_back(seconds / ref);
-        result.best_reference = std::min(result.best_reference, ref);
-    }
-    std::sort(ratios.begin(), ratios.end());
-    result.median_ratio = ratios[ratios.size() / 2];
-    return result;
-}
-
 }  // namespace tobrin::bench

@@ -3,7 +3,6 @@
 // format work (the editor's preview, a proposal) is measured against.
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "format/format_values.h"
@@ -27,19 +26,5 @@ void read_template_tables(const QString& folder, std::vector<FormatValues>* form
 // Log creation's cutting alone: the number of messages it hands over.
 int64_t cut_only(const QString& text, const FormatValues& format, const NameFields& names,
                  const DateContext& dates);
-
-// Processor time of the fastest of `calls` calls of work: other programs' load changes it less
-// than the elapsed time.
-double cpu_seconds(int calls, const std::function<void()>& work);
-
-struct PairedRatio {
-    double median_ratio = 0;      // measured ÷ reference, the median of the rounds
-    double best_reference = 1e9;  // the fastest reference, in seconds
-};
-
-// Rounds of the reference and the measured work in alternating order, each timed by
-// cpu_seconds(calls): a shared machine's speed drifts over seconds.
-PairedRatio paired_cpu_ratio(int rounds, int calls, const std::function<void()>& reference,
-                             const std::function<void()>& measured);
 
 }  // namespace tobrin::bench

@@ -1,47 +1,17 @@
 #include "maint/duplicate_check.h"
 
 #include "db/log_schema.h"
+#include "maint/duplicate_keys.h"
 #include "platform/progress.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
 #include "platform/storage/row_scan.h"
 #include "platform/storage/transaction.h"
-#include "platform/text_compare.h"
-#include "platform/value_text.h"
 #include "search/search_filter.h"
 
 namespace tobrin {
 
 using namespace log_schema;
-
-namespace {
-
-bool is_space(QChar c) { return c == u' ' || c == u'\u3000'; }
-
-// The key as a message holds it: each field's text, and whether it was Null.
-struct KeyField {
-    QString text;
-    bool null = true;
-};
-
-KeyField key_field(const Value& value, bool trim) {
-    if (value.isNull()) return {};
-    const QString text = value_text(value);
-    return {trim ? without_trailing_spaces(text) : text, false};
-}
-
-// Whether the field equals the one remembered from the message before (Null as "").
-bool same(const KeyField& field, const QString& previous) {
-    return !field.null && text_equal(field.text, previous);
-}
-
-}  // namespace
-
-QString without_trailing_spaces(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && is_space(text[end - 1])) --end;
-    return end == text.size() ? text : text.left(end);
-}
 
 DuplicateCheckOutcome duplicate_key_check(MaintContext& context, Recordset& format_rs,
                                           const QString& board) {
@@ -58,37 +28,29 @@ DuplicateCheckOutcome duplicate_key_check(MaintContext& context, Recordset& form
         PanelOpen panel(progress, r->record_count());
         Transaction transaction(context.log_db, OnExit::Commit);
         const QString table = log_table();
-        RowScan scan(*r, {field_date(), field_subject(), field_poster(), field_flag()},
-                     ScanWrites::HandedRows);
         FieldWriter flag_writer(context.log_db, table, field_flag());
         FieldWriter subject_writer(context.log_db, table, field_subject());
         FieldWriter poster_writer(context.log_db, table, field_poster());
-        QString previous_date, previous_subject, previous_poster;
-        while (scan.next()) {
-            const KeyField date = key_field(scan.value(0), false);
-            const Value subject_value = scan.value(1);
-            const Value poster_value = scan.value(2);
-            const KeyField subject = key_field(subject_value, true);
-            const KeyField poster = key_field(poster_value, true);
-            const bool duplicate = same(date, previous_date) && same(subject, previous_subject) &&
-                                   same(poster, previous_poster);
-            previous_date = date.text;
-            previous_subject = subject.text;
-            previous_poster = poster.text;
-
-            const int64_t id = scan.row_id();
-            if (scan.value(3).toBool() != duplicate) flag_writer.write(id, duplicate);
-            if (!subject.null && subject.text != subject_value.toString())
-                subject_writer.write(id, subject.text);
-            if (!poster.null && poster.text != poster_value.toString())
-                poster_writer.write(id, poster.text);
+        const DuplicateKeys keys(*r, progress);
+        int64_t previous = -1;
+        for (int64_t place = 0; place < keys.size(); ++place) {
+            if (!keys.present(place)) continue;
+            const bool duplicate = keys.repeats(place, previous);
+            previous = place;
+            const int64_t id = keys.row_id(place);
+            if (keys.flagged(place) != duplicate) flag_writer.write(id, duplicate);
+            if (const std::optional<QString> cut = keys.cut_subject(place))
+                subject_writer.write(id, *cut);
+            if (const std::optional<QString> cut = keys.cut_poster(place))
+                poster_writer.write(id, *cut);
             ++outcome.examined;
             if (duplicate) ++outcome.marked;
 
             progress.dsp_ProgressBar(outcome.examined, 0);
             if (progress.stop_flag()) {
                 progress.clear_stop_flag();
-                outcome.stopped = scan.next();
+                for (int64_t later = place + 1; later < keys.size() && !outcome.stopped; ++later)
+                    outcome.stopped = keys.present(later);
                 break;
             }
         }

@@ -10,9 +10,6 @@
 
 namespace tobrin {
 
-// A text without its trailing spaces (half-width and full-width).
-QString without_trailing_spaces(const QString& text);
-
 struct DuplicateCheckOutcome {
     bool ran = false;  // false: the displayed set is empty, nothing was done
     int64_t examined = 0;

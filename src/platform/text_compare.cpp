@@ -304,11 +304,10 @@ QString folded_core(const QString& word, CompareMode mode) {
         if (c.isSurrogate() || c.unicode() == 0xFFFD) return QString();
     if (mode == CompareMode::Text) return fold_text(word);
     QStringView core(word);
-    if (!core.isEmpty() && (is_voiced_mark(core.front().unicode()) ||
-                            is_semi_voiced_mark(core.front().unicode())))
+    if (!core.isEmpty() &&
+        (is_voiced_mark(core.front().unicode()) || is_semi_voiced_mark(core.front().unicode())))
         core = core.mid(1);
-    if (!core.isEmpty() && may_take_mark(fold_table().units[core.back().unicode()]))
-        core.chop(1);
+    if (!core.isEmpty() && may_take_mark(fold_table().units[core.back().unicode()])) core.chop(1);
     QString folded;
     fold_into(core, folded);
     return folded;

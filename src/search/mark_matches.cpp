@@ -49,7 +49,8 @@ MarkResult mark_matches(Database& db, Progress& progress, const std::vector<Sear
             has_row = scan.next();
             // The position of the next message, -1 after the last, as a record set's
             // AbsolutePosition reads after MoveNext (the candidates have no such position).
-            if (!candidates || !has_row) progress.dsp_ProgressBar(has_row ? result.examined : -1, 0);
+            if (!candidates || !has_row)
+                progress.dsp_ProgressBar(has_row ? result.examined : -1, 0);
             if (progress.stop_flag()) {
                 progress.clear_stop_flag();
                 result.stopped = has_row;

@@ -22,11 +22,11 @@ struct MarkResult {
 };
 
 // Takes each message's verdict (TermMatcher) in ID order, reading only the candidates of the
-// full-text index when it can tell them (the others' verdict is false), and writes Flg only where it
-// differs, all in one transaction that keeps what was written when STOP or a failure ends
-// the run. progress gets the position of the next message after each one (-1 after the
-// last); STOP (stop_flag, cleared here) ends the marking after the message in hand, the
-// messages not yet examined keeping their Flg. The caller opens and closes the panel.
+// full-text index when it can tell them (the others' verdict is false), and writes Flg only where
+// it differs, all in one transaction that keeps what was written when STOP or a failure ends the
+// run. progress gets the position of the next message after each one (-1 after the last); STOP
+// (stop_flag, cleared here) ends the marking after the message in hand, the messages not yet
+// examined keeping their Flg. The caller opens and closes the panel.
 MarkResult mark_matches(Database& db, Progress& progress, const std::vector<SearchTerm>& terms,
                         bool and_mode, bool or_mode, bool case_sensitive);
 

@@ -26,9 +26,8 @@ std::vector<int64_t> word_matches(Database& db, const SearchConditions& conditio
     // The index, when it can tell, names the only messages that need reading.
     std::optional<std::vector<int64_t>> candidates =
         word_candidates(db, terms, and_mode, or_mode, conditions.case_sensitive);
-    RowScan scan = candidates
-                       ? RowScan(db, log_schema::log_table(), fields, std::move(*candidates))
-                       : RowScan(db, log_schema::log_table(), fields);
+    RowScan scan = candidates ? RowScan(db, log_schema::log_table(), fields, std::move(*candidates))
+                              : RowScan(db, log_schema::log_table(), fields);
     std::vector<int64_t> ids;
     while (scan.next()) {
         if (board_id) {

@@ -46,7 +46,8 @@ class CliIndexTest : public QObject {
         exec_sql(path, "UPDATE \"ログ\" SET \"題名\" = 'ｑｗｖ' WHERE \"ID\" = 2");
         QCOMPARE(queued(path), 2);
         const QByteArray before = file_bytes(path);
-        run = run_cli({QStringLiteral("search"), path, QStringLiteral("--subject"), QStringLiteral("qwv")});
+        run = run_cli(
+            {QStringLiteral("search"), path, QStringLiteral("--subject"), QStringLiteral("qwv")});
         QCOMPARE(run.exit_code, 0);
         QCOMPARE(run.out_text(), QStringLiteral("2\n"));
         QCOMPARE(file_bytes(path), before);
@@ -59,7 +60,8 @@ class CliIndexTest : public QObject {
         QCOMPARE(run.exit_code, 0);
         QVERIFY(size_line.match(run.out_text()).hasMatch());
         QCOMPARE(index_state(path), IndexState::Ready);
-        run = run_cli({QStringLiteral("search"), path, QStringLiteral("--subject"), QStringLiteral("ＱＷＶ")});
+        run = run_cli({QStringLiteral("search"), path, QStringLiteral("--subject"),
+                       QStringLiteral("ＱＷＶ")});
         QCOMPARE(run.out_text(), QStringLiteral("2\n"));
     }
 
@@ -68,8 +70,8 @@ class CliIndexTest : public QObject {
         QTest::addColumn<int>("exit_code");
         QTest::addColumn<QString>("message");
         QTest::newRow("no database") << QStringList{"index"} << 2 << "usage: tobrin-cli index DB";
-        QTest::newRow("two databases") << QStringList{"index", "a.mdb", "b.mdb"} << 2
-                                       << "usage: tobrin-cli index DB";
+        QTest::newRow("two databases")
+            << QStringList{"index", "a.mdb", "b.mdb"} << 2 << "usage: tobrin-cli index DB";
         QTest::newRow("missing file") << QStringList{"index", "missing.mdb"} << 1 << "エラー 3024";
     }
 

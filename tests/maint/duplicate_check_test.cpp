@@ -17,7 +17,7 @@ namespace {
 // In date order: 10 and 11 without a date; three equal keys (1, 2 with a trailing space in
 // its subject and another board, 3 with a full-width one in its poster); 4 and 5 with
 // another poster; 6 and 7 differing in letter case; 8 and 9 without a subject; 12 marked by
-// an earlier check.
+// an earlier check; 14 and 13 the same date, 13's written by another program in another form.
 const char* const rows =
     "INSERT INTO \"format\" (\"ID\", \"name\") VALUES (11, 'ALPHA'), (12, 'BETA');"
     "INSERT INTO \"ログ\" (\"ID\", \"BBS\", \"題名\", \"投稿者\", \"投稿日\", \"Flg\") VALUES "
@@ -32,7 +32,9 @@ const char* const rows =
     "(9, 11, NULL, 'q', '1999-07-01 00:00:00', 0),"
     "(10, 11, 's', 't', NULL, 0),"
     "(11, 11, 's', 't', NULL, 0),"
-    "(12, 12, 'a', 'b', '2000-01-01 00:00:00', 1);";
+    "(12, 12, 'a', 'b', '2000-01-01 00:00:00', 1),"
+    "(13, 12, 'd', 'e', '2001/02/03 04:05:06', 0),"
+    "(14, 12, 'd', 'e', '2001-02-03 04:05:06', 0);";
 
 }  // namespace
 
@@ -68,14 +70,14 @@ class DuplicateCheckTest : public MaintFixture {
         const QString flg = QStringLiteral("[Flg] = true");
         QTest::newRow("every message")
             << ""
-            << "" << flg << QList<qint64>{2, 3, 7} << QList<qint64>{2, 3, 7} << "abc";
+            << "" << flg << QList<qint64>{2, 3, 7, 13} << QList<qint64>{2, 3, 7, 13} << "abc";
         QTest::newRow("a board chosen: its marked messages")
             << ""
-            << "ALPHA" << flg + " AND [BBS] = 11" << QList<qint64>{2, 3, 7} << QList<qint64>{3}
+            << "ALPHA" << flg + " AND [BBS] = 11" << QList<qint64>{2, 3, 7, 13} << QList<qint64>{3}
             << "abc";
         QTest::newRow("a board no format names: all marked")
             << ""
-            << "GAMMA" << flg << QList<qint64>{2, 3, 7} << QList<qint64>{2, 3, 7} << "abc";
+            << "GAMMA" << flg << QList<qint64>{2, 3, 7, 13} << QList<qint64>{2, 3, 7, 13} << "abc";
         QTest::newRow("a search in force: only its messages, the others keep Flg")
             << "[BBS] = 11"
             << "" << flg << QList<qint64>{3, 12} << QList<qint64>{3, 12} << "abc ";

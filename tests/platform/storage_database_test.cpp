@@ -498,7 +498,8 @@ class StorageDatabaseTest : public QObject {
         QCOMPARE(error_number_of([&] { report = repair_database(path, repaired); }), 0);
         QVERIFY(report.damaged);
         QVERIFY(!report.problems.isEmpty());
-        for (const QString& problem : report.problems) QVERIFY2(!problem.contains(u'索'), qPrintable(problem));
+        for (const QString& problem : report.problems)
+            QVERIFY2(!problem.contains(u'索'), qPrintable(problem));
         QCOMPARE(file_bytes(path), damaged);
 
         RawConnection raw(repaired);

@@ -449,6 +449,29 @@ class StorageDynasetTest : public TemplateCopyFixture {
             << "[題名], [ID] Desc" << QList<qint64>{5, 4, 2, 1, 3, 6};
         QTest::newRow("names ignore letter case")
             << "[bbs] asc, [id] desc" << QList<qint64>{6, 5, 4, 3, 1, 2};
+        // One text field alone is put in order outside SQL: the same order as above.
+        QTest::newRow("one text field: folded, ties by ID")
+            << "[題名]" << QList<qint64>{1, 2, 4, 5, 3, 6};
+        QTest::newRow("one text field descending: the exact reverse")
+            << "[題名] Desc" << QList<qint64>{6, 3, 5, 4, 2, 1};
+        QTest::newRow("kana type and width fold together, after Latin")
+            << "[投稿者]" << QList<qint64>{2, 3, 4, 1, 5, 6};
+        QTest::newRow("a missing text first") << "[番号]" << QList<qint64>{5, 1, 2, 3, 4, 6};
+    }
+
+    void a_text_order_holds_under_a_filter_and_with_a_value_that_is_no_text() {
+        auto base = m_db->open_recordset("ログ");
+        base->set_sort("[題名]");
+        // The date index may hand the rows over out of ID order: ties still go by ID.
+        base->set_filter("[投稿日] >= #1998/01/01#");
+        QCOMPARE(ids_of(*base->open_recordset()), (QList<qint64>{1, 2, 4, 5, 3}));
+        // Another program may store a blob in a text field: it sorts after every text.
+        m_db.reset();
+        exec_sql(m_path, "UPDATE \"ログ\" SET \"題名\" = X'00' WHERE \"ID\" = 3");
+        m_db = Database::open(m_path);
+        base = m_db->open_recordset("ログ");
+        base->set_sort("[題名]");
+        QCOMPARE(ids_of(*base->open_recordset()), (QList<qint64>{1, 2, 4, 5, 6, 3}));
     }
 
     void sort_lists() {

@@ -201,6 +201,23 @@ class StorageRowScanTest : public TemplateCopyFixture {
             QCOMPARE(got.ids, expected);
             QCOMPARE(got.wrong_fields, QList<qint64>{});
         }
+        // In row id order each row tells its place: placed there, the rows are the set's.
+        for (const ScanWrites writes : {ScanWrites::None, ScanWrites::HandedRows}) {
+            RowScan scan(*set, scanned, writes, ScanOrder::RowId);
+            QList<qint64> placed(set->record_count(), 0);
+            QList<qint64> handed;
+            while (scan.next()) {
+                const qint64 id = scan.row_id();
+                handed << id;
+                QCOMPARE(scan.value(0).toString(), subject_of(id));
+                const int64_t place = scan.position();
+                QVERIFY(place >= 0 && place < placed.size() && placed[place] == 0);
+                placed[place] = id;
+            }
+            QVERIFY(std::is_sorted(handed.begin(), handed.end()));
+            placed.removeAll(0);
+            QCOMPARE(placed, expected);
+        }
         if (!expected.isEmpty()) QCOMPARE(set->bookmark(), expected.last());
         QCOMPARE(walk_ids(*set), expected);
     }

@@ -31,17 +31,17 @@ namespace {
 // Pieces of the generated texts: widths, kana forms, letter case, sound marks written
 // separately (half-width and combining), line ends and blanks, so that folding matters.
 const QStringList pieces = {
-    QStringLiteral("モデム"), QStringLiteral("もでむ"), QStringLiteral("ﾓﾃﾞﾑ"),
-    QStringLiteral("ｶﾞｷﾞ"), QStringLiteral("が"), QStringLiteral("カ\u3099"),
-    QStringLiteral("ABC"), QStringLiteral("abc"), QStringLiteral("Abc"),
-    QStringLiteral("ＡＢＣ"), QStringLiteral("ａｂｃ"), QStringLiteral("落雷"),
-    QStringLiteral("漢字"), QStringLiteral("\r\n"), QStringLiteral("　"),
-    QStringLiteral(" "), QStringLiteral("x"), QStringLiteral("パ"),
-    QStringLiteral("ﾊﾟ"), QStringLiteral("は\u309a"), QStringLiteral("'"),
-    QStringLiteral("\""), QStringLiteral("ヴ"), QStringLiteral("ｳﾞ"),
-    QStringLiteral("ﾞ"), QStringLiteral("ﾟ"), QStringLiteral("123"),
-    QStringLiteral("１２３"), QStringLiteral("Ωω"), QStringLiteral("😀"),
-    QStringLiteral("です。"), QStringLiteral("カ"), QStringLiteral("ハ"),
+    QStringLiteral("モデム"), QStringLiteral("もでむ"),   QStringLiteral("ﾓﾃﾞﾑ"),
+    QStringLiteral("ｶﾞｷﾞ"),   QStringLiteral("が"),       QStringLiteral("カ\u3099"),
+    QStringLiteral("ABC"),    QStringLiteral("abc"),      QStringLiteral("Abc"),
+    QStringLiteral("ＡＢＣ"), QStringLiteral("ａｂｃ"),   QStringLiteral("落雷"),
+    QStringLiteral("漢字"),   QStringLiteral("\r\n"),     QStringLiteral("　"),
+    QStringLiteral(" "),      QStringLiteral("x"),        QStringLiteral("パ"),
+    QStringLiteral("ﾊﾟ"),     QStringLiteral("は\u309a"), QStringLiteral("'"),
+    QStringLiteral("\""),     QStringLiteral("ヴ"),       QStringLiteral("ｳﾞ"),
+    QStringLiteral("ﾞ"),      QStringLiteral("ﾟ"),        QStringLiteral("123"),
+    QStringLiteral("１２３"), QStringLiteral("Ωω"),       QStringLiteral("😀"),
+    QStringLiteral("です。"), QStringLiteral("カ"),       QStringLiteral("ハ"),
 };
 
 QString random_text(QRandomGenerator& r, int most) {
@@ -60,9 +60,10 @@ QString sql_text(const QString& text) {
 QString insert_sql(QRandomGenerator& r, int rows) {
     QString sql;
     for (int i = 0; i < rows; ++i)
-        sql += QStringLiteral("INSERT INTO \"ログ\" (\"BBS\", \"題名\", \"投稿者\", \"投稿日\", "
-                              "\"内容\", \"Flg\") VALUES (%1, %2, %3, '199%4-0%5-1%6 1%7:00:00', "
-                              "%8, 0);")
+        sql += QStringLiteral(
+                   "INSERT INTO \"ログ\" (\"BBS\", \"題名\", \"投稿者\", \"投稿日\", "
+                   "\"内容\", \"Flg\") VALUES (%1, %2, %3, '199%4-0%5-1%6 1%7:00:00', "
+                   "%8, 0);")
                    .arg(1 + r.bounded(3))
                    .arg(sql_text(random_text(r, 3)), sql_text(random_text(r, 2)))
                    .arg(r.bounded(10))
@@ -175,7 +176,8 @@ class IndexedSearchTest : public QObject {
             const SearchConditions c = random_conditions(m_random, stored);
             std::optional<int64_t> board;
             if (m_random.bounded(4) == 0) board = 1 + m_random.bounded(3);
-            const QString sort = m_random.bounded(4) == 0 ? QStringLiteral("[題名] Desc") : QString();
+            const QString sort =
+                m_random.bounded(4) == 0 ? QStringLiteral("[題名] Desc") : QString();
             // A "＝" date that is no date is refused alike: its error number stands for the IDs.
             auto ids = [&](Database& db) {
                 std::vector<int64_t> out;
@@ -186,14 +188,16 @@ class IndexedSearchTest : public QObject {
             const std::vector<int64_t> found = ids(*indexed);
             if (found != expected) {
                 QString words;
-                for (const ConditionBox& box : c.boxes) words += QLatin1Char('[') + box.text + QLatin1Char(']');
-                QFAIL(qPrintable(QStringLiteral("%1: mode %2 case %3 words %4: %5 found, %6 expected")
-                                     .arg(stage)
-                                     .arg(int(c.mode))
-                                     .arg(c.case_sensitive)
-                                     .arg(words)
-                                     .arg(found.size())
-                                     .arg(expected.size())));
+                for (const ConditionBox& box : c.boxes)
+                    words += QLatin1Char('[') + box.text + QLatin1Char(']');
+                QFAIL(
+                    qPrintable(QStringLiteral("%1: mode %2 case %3 words %4: %5 found, %6 expected")
+                                   .arg(stage)
+                                   .arg(int(c.mode))
+                                   .arg(c.case_sensitive)
+                                   .arg(words)
+                                   .arg(found.size())
+                                   .arg(expected.size())));
             }
             if (c.mode != SearchMode::Equal &&
                 word_candidates(*indexed, search_terms(c), c.mode == SearchMode::And,
@@ -220,9 +224,8 @@ class IndexedSearchTest : public QObject {
   private slots:
     void init() {
         m_path = m_folder.copy_template(QStringLiteral("archive%1.mdb").arg(++m_archives));
-        exec_sql(m_path,
-                 "INSERT INTO \"format\" (\"ID\", \"name\") VALUES (2, 'B'), (3, 'C');" +
-                     insert_sql(m_random, 600));
+        exec_sql(m_path, "INSERT INTO \"format\" (\"ID\", \"name\") VALUES (2, 'B'), (3, 'C');" +
+                             insert_sql(m_random, 600));
         const auto db = Database::open(m_path);
         QVERIFY(complete_log_index(*db, false));
         QCOMPARE(FulltextIndex(*db, log_index_layout()).state(), IndexState::Ready);
@@ -245,7 +248,8 @@ class IndexedSearchTest : public QObject {
                 columns += QStringLiteral(", \"名称%1\"").arg(k + 1);
                 values += QStringLiteral(", %1").arg(format.names[k]);
             }
-        exec_sql(m_path, QStringLiteral("INSERT INTO \"format\" (%1) VALUES (%2)").arg(columns, values));
+        exec_sql(m_path,
+                 QStringLiteral("INSERT INTO \"format\" (%1) VALUES (%2)").arg(columns, values));
         bench::CaptureOptions options;
         options.messages = 150;
         const QString capture = m_folder.file(QStringLiteral("capture.txt"));
@@ -352,7 +356,8 @@ class IndexedSearchTest : public QObject {
         QTest::newRow("two kanji") << field_body() << QStringLiteral("落雷") << false << true;
         QTest::newRow("one character") << field_body() << QStringLiteral("落") << false << false;
         QTest::newRow("ｶﾞ folds to one") << field_body() << QStringLiteral("ｶﾞ") << false << false;
-        QTest::newRow("投稿日 not indexed") << field_date() << QStringLiteral("1995") << false << false;
+        QTest::newRow("投稿日 not indexed")
+            << field_date() << QStringLiteral("1995") << false << false;
         QTest::newRow("surrogate") << field_body() << QStringLiteral("😀a") << false << false;
         // Exactly: the last カ may be followed by a sound mark that joins it; what is left is
         // one character.
@@ -368,7 +373,8 @@ class IndexedSearchTest : public QObject {
         QFETCH(bool, through_index);
         const auto db = Database::open(m_path);
         const std::vector<SearchTerm> terms{{field, word}};
-        QCOMPARE(word_candidates(*db, terms, true, false, case_sensitive).has_value(), through_index);
+        QCOMPARE(word_candidates(*db, terms, true, false, case_sensitive).has_value(),
+                 through_index);
         // In "OR" mode one word the index cannot look up means reading every message.
         const std::vector<SearchTerm> with_other{{log_schema::field_body(), QStringLiteral("落雷")},
                                                  {field, word}};
@@ -379,7 +385,9 @@ class IndexedSearchTest : public QObject {
     // An index whose triggers another tool dropped no longer tells what changed: it is not
     // used, and making it whole rebuilds it.
     void an_index_missing_a_trigger_is_not_used_until_rebuilt() {
-        exec_sql(m_path, "DROP TRIGGER \"ログ_索引_更新\"; UPDATE \"ログ\" SET \"内容\" = 'もでむ' WHERE \"ID\" = 3");
+        exec_sql(m_path,
+                 "DROP TRIGGER \"ログ_索引_更新\"; UPDATE \"ログ\" SET \"内容\" = 'もでむ' WHERE "
+                 "\"ID\" = 3");
         const auto db = Database::open(m_path);
         const std::vector<SearchTerm> terms{{log_schema::field_body(), QStringLiteral("モデム")}};
         QCOMPARE(FulltextIndex(*db, log_index_layout()).state(), IndexState::Broken);
@@ -393,8 +401,10 @@ class IndexedSearchTest : public QObject {
     void removing_the_index_leaves_only_the_archive() {
         const auto db = Database::open(m_path);
         FulltextIndex(*db, log_index_layout()).remove();
-        QCOMPARE(query_text(m_path, "SELECT group_concat(name) FROM sqlite_master WHERE name LIKE '%索引%'"),
-                 QString());
+        QCOMPARE(
+            query_text(m_path,
+                       "SELECT group_concat(name) FROM sqlite_master WHERE name LIKE '%索引%'"),
+            QString());
         QCOMPARE(FulltextIndex(*db, log_index_layout()).state(), IndexState::Absent);
     }
 };

@@ -20,6 +20,7 @@
 #include "logwin/ui/font_commands.h"
 #include "logwin/ui/help_commands.h"
 #include "logwin/ui/history_menu.h"
+#include "logwin/ui/index_keeper.h"
 #include "logwin/ui/log_activation.h"
 #include "logwin/ui/log_creation_window_commands.h"
 #include "logwin/ui/log_menus.h"
@@ -27,7 +28,6 @@
 #include "logwin/ui/open_panel.h"
 #include "logwin/ui/option_commands.h"
 #include "logwin/ui/progress_panel.h"
-#include "logwin/ui/index_keeper.h"
 #include "logwin/ui/record_view.h"
 #include "logwin/ui/result_list_window_command.h"
 #include "logwin/ui/sort_commands.h"
@@ -103,8 +103,7 @@ void LogWindow::connect_regions() {
             &LogDocument::refresh_displayed_set);
     connect(m_option_commands, &OptionCommands::options_closed, this,
             &LogWindow::apply_view_options);
-    connect(m_option_commands, &OptionCommands::options_closed, m_index_keeper,
-            &IndexKeeper::step);
+    connect(m_option_commands, &OptionCommands::options_closed, m_index_keeper, &IndexKeeper::step);
 }
 
 QList<QMenu*> LogWindow::menu_bar_menus() const { return m_menus->menu_bar_menus(); }

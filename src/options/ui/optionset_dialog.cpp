@@ -183,7 +183,8 @@ QWidget* OptionsetDialog::build_other_tab() {
         grid->addWidget(spin, i, 2, Qt::AlignLeft);
     }
     // Off removes the index from the open archive (and from others when they are opened).
-    m_search_index = new QCheckBox(QStringLiteral("検索用の索引を使う（外すと索引を削除します）"), tab);
+    m_search_index =
+        new QCheckBox(QStringLiteral("検索用の索引を使う（外すと索引を削除します）"), tab);
     m_search_index->setObjectName(QStringLiteral("CheckIndex"));
     grid->addWidget(m_search_index, 2, 0, 1, 4);
     QPushButton* defaults = button(tab, QStringLiteral("初期値"), "Command5", 2);

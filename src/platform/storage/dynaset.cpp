@@ -5,6 +5,7 @@
 
 #include "platform/engine_error.h"
 #include "platform/storage/connection.h"
+#include "platform/storage/folded_order.h"
 #include "platform/storage/schema.h"
 #include "platform/storage/sql_compiler.h"
 #include "platform/storage/sqlite_error.h"
@@ -28,8 +29,11 @@ Dynaset::Dynaset(std::shared_ptr<Connection> connection, std::shared_ptr<const T
     prepare_query();
 }
 
-CompiledSql dynaset_query(const TableSchema& table, const QStringList& criteria) {
-    CompiledSql query{"SELECT rowid FROM " + table.quoted, {}};
+CompiledSql dynaset_query(const TableSchema& table, const QStringList& criteria,
+                          const std::string& also_select) {
+    CompiledSql query{
+        "SELECT rowid" + (also_select.empty() ? "" : ", " + also_select) + " FROM " + table.quoted,
+        {}};
     for (qsizetype i = 0; i < criteria.size(); ++i) {
         CompiledSql compiled = compile_criteria(criteria[i], table);
         query.sql += i == 0 ? " WHERE " : " AND ";
@@ -55,6 +59,8 @@ void Dynaset::prepare_query() {
     // an order it reads the ids from the smallest index that holds them, and putting them
     // in order here is much cheaper than reading the table.
     m_by_row_id = row_id_order(keys, t);
+    m_folded = folded_text_order(keys, t);
+    if (m_folded) m_folded_sql = dynaset_query(t, m_criteria, t.quoted_fields[m_folded->field]).sql;
     if (!m_by_row_id) query.sql += " ORDER BY " + compile_order(keys, t);
     m_sql = std::move(query.sql);
     m_parameters = std::move(query.parameters);
@@ -95,15 +101,26 @@ std::shared_ptr<std::vector<int64_t>> Dynaset::query_ids(
     const FileState state = c.file_state();
     const std::string key = m_by_row_id ? row_id_order_key(sql, *m_by_row_id) : sql;
     if (auto shared = c.read_cache().ids(key, parameters, state)) return shared;
-    auto ids = std::make_shared<std::vector<int64_t>>();
-    {
-        Statement statement(c, sql);
-        statement.bind_all(parameters);
-        while (statement.step()) ids->push_back(statement.column_int64(0));
-    }
-    if (m_by_row_id) sort_row_ids(*ids, *m_by_row_id);
+    auto ids = std::make_shared<std::vector<int64_t>>(read_in_order(sql, parameters));
     if (ids->capacity() > ids->size() + ids->size() / 8) ids->shrink_to_fit();
     c.read_cache().keep_ids(key, parameters, state, ids);
+    return ids;
+}
+
+std::vector<int64_t> Dynaset::read_in_order(const std::string& sql,
+                                            const std::vector<SqlValue>& parameters) const {
+    Connection& c = connection();
+    if (m_folded && sql == m_sql) {
+        Statement statement(c, m_folded_sql);
+        statement.bind_all(parameters);
+        if (auto ordered = ids_in_folded_order(statement, m_folded->descending))
+            return std::move(*ordered);
+    }
+    std::vector<int64_t> ids;
+    Statement statement(c, sql);
+    statement.bind_all(parameters);
+    while (statement.step()) ids.push_back(statement.column_int64(0));
+    if (m_by_row_id) sort_row_ids(ids, *m_by_row_id);
     return ids;
 }
 

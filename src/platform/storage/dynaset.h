@@ -13,14 +13,15 @@
 #include "platform/storage/read_cache.h"
 #include "platform/storage/recordset_base.h"
 #include "platform/storage/row_positions.h"
+#include "platform/storage/sql_compiler.h"
 #include "platform/storage/sql_value.h"
 
 namespace tobrin::storage {
 
-struct CompiledSql;
-
-// The query of a dynaset's row ids under its criteria, without an order.
-CompiledSql dynaset_query(const TableSchema& table, const QStringList& criteria);
+// The query of a dynaset's row ids under its criteria, without an order; `also_select`, when
+// given, is a second column after the row id.
+CompiledSql dynaset_query(const TableSchema& table, const QStringList& criteria,
+                          const std::string& also_select = {});
 // The key under which the read cache keeps the ids of such a query in row id order.
 std::string row_id_order_key(const std::string& sql, bool descending);
 
@@ -109,6 +110,9 @@ class Dynaset : public RecordsetBase {
     // same query while the file has not changed since.
     std::shared_ptr<std::vector<int64_t>> query_ids(const std::string& sql,
                                                     const std::vector<SqlValue>& parameters) const;
+    // The ids of the query read and put in this set's order.
+    std::vector<int64_t> read_in_order(const std::string& sql,
+                                       const std::vector<SqlValue>& parameters) const;
     // The span while the set is one; null otherwise.
     const RowIdSpan* span() const;
     // The ids; only once read_ids has run.
@@ -129,6 +133,10 @@ class Dynaset : public RecordsetBase {
     std::string m_sql;
     std::vector<SqlValue> m_parameters;
     std::optional<bool> m_by_row_id;  // row id order (descending?), sorted after reading
+    // An order by one text field: its ids and texts read without ORDER BY (m_folded_sql) and
+    // put in order by ids_in_folded_order; m_sql stays the same order in SQL.
+    std::optional<FoldedTextOrder> m_folded;
+    std::string m_folded_sql;
     mutable std::variant<Unread, TableSpan, IdList> m_rows;
     // The cursor: an index into the rows (the position in a span), or before the first
     // (bof) or past the last (eof); both with no rows.

@@ -116,11 +116,11 @@ void FulltextIndex::create() {
            " (\"ID\", \"旧\"" + columns + ") VALUES (old.rowid, 1" + old_values +
            "); INSERT INTO " + queue + " (\"ID\") VALUES (new.rowid); END");
     c.exec("CREATE TRIGGER " + name(delete_trigger_suffix) + " AFTER DELETE ON " + table +
-           " BEGIN INSERT INTO " + queue + " (\"ID\", \"旧\"" + columns +
-           ") VALUES (old.rowid, 1" + old_values + "); END");
+           " BEGIN INSERT INTO " + queue + " (\"ID\", \"旧\"" + columns + ") VALUES (old.rowid, 1" +
+           old_values + "); END");
     const std::string flag = quote_identifier(m_layout.flag_field);
-    c.exec("CREATE INDEX " + name(flag_index_suffix) + " ON " + table + " (" + flag +
-           ") WHERE " + flag + " IS NOT 0");
+    c.exec("CREATE INDEX " + name(flag_index_suffix) + " ON " + table + " (" + flag + ") WHERE " +
+           flag + " IS NOT 0");
     transaction.commit();
     c.forget_schema();
 }
@@ -128,7 +128,8 @@ void FulltextIndex::create() {
 void FulltextIndex::remove() {
     Connection& c = *m_db.shared_connection();
     Transaction transaction(m_db, OnExit::Rollback);
-    for (const char* trigger : {insert_trigger_suffix, update_trigger_suffix, delete_trigger_suffix})
+    for (const char* trigger :
+         {insert_trigger_suffix, update_trigger_suffix, delete_trigger_suffix})
         c.exec("DROP TRIGGER IF EXISTS " + name(trigger));
     for (const char* index : {queue_index_suffix, flag_index_suffix})
         c.exec("DROP INDEX IF EXISTS " + name(index));
@@ -160,10 +161,10 @@ IndexProgress FulltextIndex::progress() const {
 void FulltextIndex::index_row(int64_t row) {
     std::string columns;
     for (const QString& field : m_layout.fields) columns += ", " + quote_identifier(field);
-    Statement insert(*m_db.shared_connection(),
-                     "INSERT INTO " + name(fulltext_suffix) + " (rowid" + columns +
-                         ") SELECT rowid" + columns + " FROM " +
-                         quote_identifier(m_layout.table) + " WHERE rowid = ?1");
+    Statement insert(*m_db.shared_connection(), "INSERT INTO " + name(fulltext_suffix) + " (rowid" +
+                                                    columns + ") SELECT rowid" + columns +
+                                                    " FROM " + quote_identifier(m_layout.table) +
+                                                    " WHERE rowid = ?1");
     insert.bind(1, row);
     insert.step();
 }
@@ -188,7 +189,8 @@ bool FulltextIndex::build_step(int64_t rows) {
     }
     const int64_t to = end.column_int64(0);
     // The rows are indexed as they stand now: what the queue says of them is past.
-    Statement forget(c, "DELETE FROM " + name(queue_suffix) + " WHERE \"ID\" > ?1 AND \"ID\" <= ?2");
+    Statement forget(c,
+                     "DELETE FROM " + name(queue_suffix) + " WHERE \"ID\" > ?1 AND \"ID\" <= ?2");
     forget.bind(1, from);
     forget.bind(2, to);
     forget.step();
@@ -254,9 +256,9 @@ bool FulltextIndex::catch_up_step(int64_t rows) {
     std::string columns;
     for (const QString& field : m_layout.fields) columns += ", " + quote_identifier(field);
     for (const Forget& old : forget) {
-        Statement remove(c, "INSERT INTO " + name(fulltext_suffix) + " (" +
-                                name(fulltext_suffix) + ", rowid" + columns +
-                                ") VALUES ('delete', ?1" + placeholders + ")");
+        Statement remove(c, "INSERT INTO " + name(fulltext_suffix) + " (" + name(fulltext_suffix) +
+                                ", rowid" + columns + ") VALUES ('delete', ?1" + placeholders +
+                                ")");
         remove.bind(1, old.row);
         remove.bind_all(old.values, 2);
         remove.step();

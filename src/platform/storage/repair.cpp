@@ -7,9 +7,9 @@
 
 #include "platform/engine_error.h"
 #include "platform/storage/connection.h"
-#include "platform/storage/fulltext_index.h"
 #include "platform/storage/database.h"
 #include "platform/storage/database_file.h"
+#include "platform/storage/fulltext_index.h"
 #include "platform/storage/schema.h"
 #include "platform/storage/sqlite_error.h"
 #include "platform/storage/transaction.h"

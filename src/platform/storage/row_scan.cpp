@@ -29,6 +29,10 @@ namespace {
 // small beside its rows', few enough that a chunk's texts stay small.
 constexpr int chunk_rows = 256;
 
+// A list of rows is walked rather than looked up when it holds at least one row in this many
+// of its stretch of row ids.
+constexpr int64_t dense_stretch = 4;
+
 // Rows deleted one by one between two reports of the count.
 constexpr int64_t deleted_per_report = 1024;
 
@@ -50,6 +54,7 @@ struct RowScan::Listed {
     std::string sql;
     int64_t next_index = 0;                         // the list index the next chunk starts at
     std::vector<int64_t> chunk;                     // the chunk's live ids in list order
+    std::vector<int64_t> chunk_indexes;             // and their indexes in the list
     size_t handed = 0;                              // ids of the chunk handed out or passed over
     std::vector<std::pair<int64_t, size_t>> by_id;  // (id, row read), sorted
     std::vector<StoredColumn> columns;              // the rows read, their columns in turn
@@ -85,12 +90,39 @@ storage::Dynaset::RowsInOrder dynaset_rows(const Recordset& set) {
 
 }  // namespace
 
-RowScan::RowScan(const Recordset& set, const QStringList& fields, ScanWrites writes) {
+RowScan::RowScan(const Recordset& set, const QStringList& fields, ScanWrites writes,
+                 ScanOrder order) {
     storage::Dynaset::RowsInOrder rows = dynaset_rows(set);
     m_connection = std::move(rows.connection);
     m_table = std::move(rows.table);
     select(fields);
-    if (!rows.span) {
+    if (order == ScanOrder::RowId && rows.span) {
+        // The span ascending: a row's place is its turn, counted from the far end when the
+        // set runs the other way (its ids read first, so that the count is exact).
+        if (rows.descending) {
+            auto ids = std::make_shared<std::vector<int64_t>>();
+            Statement statement(*m_connection, "SELECT rowid FROM " + m_table->quoted +
+                                                   " WHERE rowid <= ?1 ORDER BY rowid DESC");
+            statement.bind(1, rows.span->last);
+            while (statement.step()) ids->push_back(statement.column_int64(0));
+            rows.ids = RowPositions(std::move(ids));
+            rows.span.reset();
+        }
+    }
+    if (!rows.span && order == ScanOrder::RowId) {
+        RowPositions sorted = in_row_id_order(rows.ids);
+        const int64_t count = sorted.size();
+        // Rows that fill a good part of their stretch of the table are read by walking the
+        // stretch, the rows between them passed over: cheaper than looking each one up.
+        if (writes == ScanWrites::None && count > 0 &&
+            (sorted.id(count - 1) - sorted.id(0)) / dense_stretch < count) {
+            step_over(" WHERE rowid >= ?1 AND rowid <= ?2 ORDER BY rowid",
+                      {sorted.id(0), sorted.id(count - 1)});
+            m_wanted = std::make_unique<RowPositions>(std::move(sorted));
+        } else {
+            m_listed = std::make_unique<Listed>(std::move(sorted), m_select);
+        }
+    } else if (!rows.span) {
         m_listed = std::make_unique<Listed>(std::move(rows.ids), m_select);
     } else if (rows.span->count == 0) {
         m_listed = std::make_unique<Listed>(RowPositions(), m_select);
@@ -116,6 +148,37 @@ RowScan::RowScan(const Recordset& set, const QStringList& fields, ScanWrites wri
 
 RowScan::~RowScan() = default;
 
+RowPositions RowScan::in_row_id_order(const RowPositions& ids) {
+    std::vector<std::pair<int64_t, int64_t>> by_id;  // (id, place in the set)
+    by_id.reserve(static_cast<size_t>(ids.live_count()));
+    for (int64_t index = ids.next_live(0), place = 0; index < ids.size();
+         index = ids.next_live(index + 1), ++place)
+        by_id.emplace_back(ids.id(index), place);
+    auto sorted = std::make_shared<std::vector<int64_t>>();
+    sorted->reserve(by_id.size());
+    m_positions.reserve(by_id.size());
+    if (by_id.empty()) return RowPositions(std::move(sorted));
+    const auto [low, high] = std::minmax_element(by_id.begin(), by_id.end());
+    const uint64_t stretch = uint64_t(high->first) - uint64_t(low->first) + 1;
+    if (stretch / dense_stretch < by_id.size()) {
+        // Ids close together (a table's): each place put at its id, read back in id order.
+        std::vector<int64_t> place_at(stretch, -1);
+        for (const auto& [id, place] : by_id) place_at[uint64_t(id) - uint64_t(low->first)] = place;
+        for (uint64_t at = 0; at < stretch; ++at)
+            if (place_at[at] >= 0) {
+                sorted->push_back(low->first + int64_t(at));
+                m_positions.push_back(place_at[at]);
+            }
+    } else {
+        std::sort(by_id.begin(), by_id.end());
+        for (const auto& [id, place] : by_id) {
+            sorted->push_back(id);
+            m_positions.push_back(place);
+        }
+    }
+    return RowPositions(std::move(sorted));
+}
+
 void RowScan::select(const QStringList& fields) {
     m_select = "SELECT rowid";
     for (const QString& name : fields) {
@@ -135,6 +198,7 @@ void RowScan::step_over(const std::string& rest, const std::vector<storage::SqlV
 bool RowScan::read_chunk() {
     Listed& l = *m_listed;
     l.chunk.clear();
+    l.chunk_indexes.clear();
     l.handed = 0;
     l.by_id.clear();
     l.columns.clear();
@@ -143,6 +207,7 @@ bool RowScan::read_chunk() {
     int64_t index = l.ids.next_live(l.next_index);
     while (index < l.ids.size() && l.chunk.size() < size_t(chunk_rows)) {
         l.chunk.push_back(l.ids.id(index));
+        l.chunk_indexes.push_back(index);
         index = l.ids.next_live(index + 1);
     }
     l.next_index = index;
@@ -169,7 +234,14 @@ bool RowScan::read_chunk() {
 }
 
 bool RowScan::next() {
-    if (m_statement) return m_statement->step();
+    if (m_statement) {
+        while (m_statement->step()) {
+            if (m_wanted && !at_wanted_row()) continue;
+            ++m_handed;
+            return true;
+        }
+        return false;
+    }
     Listed& l = *m_listed;
     for (;;) {
         while (l.handed < l.chunk.size()) {
@@ -179,10 +251,23 @@ bool RowScan::next() {
             // An id without a row: deleted by another record set or program since.
             if (found == l.by_id.end() || found->first != id) continue;
             l.current = found->second;
+            ++m_handed;
             return true;
         }
         if (!read_chunk()) return false;
     }
+}
+
+bool RowScan::at_wanted_row() {
+    const int64_t id = m_statement->column_int64(0);
+    while (m_wanted_at < m_wanted->size() && m_wanted->id(m_wanted_at) < id) ++m_wanted_at;
+    return m_wanted_at < m_wanted->size() && m_wanted->id(m_wanted_at) == id;
+}
+
+int64_t RowScan::position() const {
+    if (m_positions.empty()) return m_handed - 1;
+    if (m_wanted) return m_positions[static_cast<size_t>(m_wanted_at)];
+    return m_positions[static_cast<size_t>(m_listed->chunk_indexes[m_listed->handed - 1])];
 }
 
 int64_t RowScan::row_id() const {

@@ -21,6 +21,7 @@ class Recordset;
 namespace storage {
 class Connection;
 class Statement;
+class RowPositions;
 struct TableSchema;
 }  // namespace storage
 
@@ -29,6 +30,15 @@ struct TableSchema;
 // a scan reads its rows a chunk at a time, each chunk's statement done before its rows are
 // handed out.
 enum class ScanWrites { None, HandedRows };
+
+// The order in which a scan over a dynaset hands out its rows.
+enum class ScanOrder {
+    Set,  // the set's own order
+    // Row id order, the order the file keeps them in, whatever the set's order: each page is
+    // read once, where a set in another order (dates, say) would read a page per row.
+    // position() tells where each row stands in the set, for callers that place them.
+    RowId,
+};
 
 class RowScan {
   public:
@@ -41,7 +51,8 @@ class RowScan {
     // A dynaset's rows from its first to its last, in its order, as move_next would visit
     // them now (rows deleted since it was read are passed over); the set itself does not
     // move. 3251 for a table-type record set.
-    RowScan(const Recordset& set, const QStringList& fields, ScanWrites writes = ScanWrites::None);
+    RowScan(const Recordset& set, const QStringList& fields, ScanWrites writes = ScanWrites::None,
+            ScanOrder order = ScanOrder::Set);
     ~RowScan();
     RowScan(const RowScan&) = delete;
     RowScan& operator=(const RowScan&) = delete;
@@ -49,6 +60,8 @@ class RowScan {
     // Moves to the next row (the first at the start); false after the last.
     bool next();
     int64_t row_id() const;
+    // The current row's 0-based place among the rows handed out in the set's order.
+    int64_t position() const;
     // Field `index` of the list given, as described by the table.
     const FieldInfo& field(int index) const;
     // The field of the current row as stored; a text's bytes stay valid until next().
@@ -68,6 +81,10 @@ class RowScan {
     void step_over(const std::string& rest, const std::vector<storage::SqlValue>& parameters);
     // Reads the next chunk of listed rows; false when the list is done.
     bool read_chunk();
+    // Whether the walking statement's row is the list's next (the ids before it passed).
+    bool at_wanted_row();
+    // The live ids sorted, their places in the list kept in m_positions.
+    storage::RowPositions in_row_id_order(const storage::RowPositions& ids);
 
     std::shared_ptr<storage::Connection> m_connection;
     std::shared_ptr<const storage::TableSchema> m_table;
@@ -75,6 +92,12 @@ class RowScan {
     std::string m_select;       // the row id and the fields, from the table
     std::unique_ptr<storage::Statement> m_statement;  // stepped: the current row is its row
     std::unique_ptr<Listed> m_listed;                 // or rows read by id, a chunk at a time
+    int64_t m_handed = 0;                             // rows handed out so far
+    // A list walked by the statement in row id order: its ids, the one reached.
+    std::unique_ptr<storage::RowPositions> m_wanted;
+    int64_t m_wanted_at = 0;
+    // In row id order over a list: per id of the sorted list, its place in the set.
+    std::vector<int64_t> m_positions;
 };
 
 class FieldWriter {

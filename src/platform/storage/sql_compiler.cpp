@@ -224,6 +224,14 @@ std::string compile_order(const std::vector<SortKey>& keys, const TableSchema& t
     return sql;
 }
 
+std::optional<FoldedTextOrder> folded_text_order(const std::vector<SortKey>& keys,
+                                                 const TableSchema& table) {
+    if (keys.size() != 1) return std::nullopt;
+    const int index = require_field(table, keys[0].field);
+    if (!is_text(table.fields[index])) return std::nullopt;
+    return FoldedTextOrder{index, keys[0].descending};
+}
+
 std::optional<bool> row_id_order(const std::vector<SortKey>& keys, const TableSchema& table) {
     if (keys.empty()) return false;
     if (keys.size() == 1 && require_field(table, keys[0].field) == table.rowid_field)

@@ -32,6 +32,14 @@ std::string compile_order(const std::vector<SortKey>& keys, const TableSchema& t
 // is descending; nothing otherwise. 3070 for an unknown field.
 std::optional<bool> row_id_order(const std::vector<SortKey>& keys, const TableSchema& table);
 
+// An order by one text field alone, which ids_in_folded_order can put together.
+struct FoldedTextOrder {
+    int field = 0;
+    bool descending = false;
+};
+std::optional<FoldedTextOrder> folded_text_order(const std::vector<SortKey>& keys,
+                                                 const TableSchema& table);
+
 // Throws 3070 unless the table has the field; its index otherwise.
 int require_field(const TableSchema& table, const QString& name);
 

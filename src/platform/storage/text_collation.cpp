@@ -54,21 +54,10 @@ void fold_sql(sqlite3_context* context, int, sqlite3_value** arguments) {
         sqlite3_result_value(context, arguments[0]);
         return;
     }
-    const auto* text = sqlite3_value_text(arguments[0]);
-    const int size = sqlite3_value_bytes(arguments[0]);
-    const AsciiFold& fold = ascii_fold();
-    thread_local std::string ascii;
-    if (fold.usable && all_ascii(text, size)) {
-        ascii.resize(size);
-        for (int i = 0; i < size; ++i) ascii[i] = static_cast<char>(fold.map[text[i]]);
-        sqlite3_result_text(context, ascii.data(), size, SQLITE_TRANSIENT);
-        return;
-    }
-    thread_local QString folded;
-    const QString source = QString::fromUtf8(reinterpret_cast<const char*>(text), size);
-    fold_into(source, folded);
-    const QByteArray utf8 = folded.toUtf8();
-    sqlite3_result_text(context, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    thread_local std::string folded;
+    fold_utf8(reinterpret_cast<const char*>(sqlite3_value_text(arguments[0])),
+              sqlite3_value_bytes(arguments[0]), folded);
+    sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
 
 // One element of a wildcard pattern, matching one folded UTF-16 unit (or, for Star, any
@@ -200,6 +189,20 @@ void like_sql(sqlite3_context* context, int, sqlite3_value** arguments) {
 }
 
 }  // namespace
+
+void fold_utf8(const char* text, int size, std::string& out) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    const AsciiFold& fold = ascii_fold();
+    if (fold.usable && all_ascii(bytes, size)) {
+        out.resize(size);
+        for (int i = 0; i < size; ++i) out[i] = static_cast<char>(fold.map[bytes[i]]);
+        return;
+    }
+    thread_local QString folded;
+    fold_into(QString::fromUtf8(text, size), folded);
+    const QByteArray utf8 = folded.toUtf8();
+    out.assign(utf8.constData(), utf8.size());
+}
 
 bool like_match(const QString& value, const QString& pattern) {
     return match_items(compile_like(pattern), fold_text(value));

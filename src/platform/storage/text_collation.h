@@ -3,6 +3,7 @@
 // sorts compile to, so that text equality and text order ignore letter case, width and
 // kana type exactly as fold_text does everywhere else.
 #include <QString>
+#include <string>
 
 struct sqlite3;
 
@@ -18,6 +19,9 @@ inline constexpr const char* fold_function = "tobrin_fold";
 inline constexpr const char* like_function = "tobrin_like";
 
 void register_text_comparison(sqlite3* db);
+
+// The bytes tobrin_fold gives for a UTF-8 text: sorts compare these as bytes.
+void fold_utf8(const char* text, int size, std::string& out);
 
 // The wildcard match tobrin_like performs, for callers outside SQL.
 bool like_match(const QString& value, const QString& pattern);

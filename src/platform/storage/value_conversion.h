@@ -40,9 +40,18 @@ struct StoredColumn {
     int bytes = 0;
 
     bool is_null() const { return type == 5; }
+    bool is_integer() const { return type == 1; }
     bool is_text() const { return type == 3; }
 };
 StoredColumn stored_column(sqlite3_stmt* statement, int column);
+// A text kept elsewhere, as if it were stored.
+inline StoredColumn stored_text(const std::string& utf8) {
+    StoredColumn stored;
+    stored.type = 3;
+    stored.text = utf8.data();
+    stored.bytes = static_cast<int>(utf8.size());
+    return stored;
+}
 Value read_stored(const StoredColumn& stored, const FieldInfo& field);
 
 }  // namespace tobrin::storage

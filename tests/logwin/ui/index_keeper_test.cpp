@@ -11,9 +11,9 @@
 #include <QtTest>
 
 #include "db/log_index.h"
+#include "logwin/ui/log_window_fixture.h"
 #include "options/ui/optionset_dialog.h"
 #include "search/matching_ids.h"
-#include "logwin/ui/log_window_fixture.h"
 #include "support/modal_answer.h"
 #include "support/sql_fixture.h"
 
@@ -65,10 +65,10 @@ class IndexKeeperTest : public QObject {
         // While it is built, a search reads every message: the same 500 are found.
         SearchConditions c;
         c.boxes[0].text = QStringLiteral("もでむ");
-        QCOMPARE(matching_ids(*m_fixture->log().document().session().log_db, c, std::nullopt,
-                              QString())
-                     .size(),
-                 size_t(500));
+        QCOMPARE(
+            matching_ids(*m_fixture->log().document().session().log_db, c, std::nullopt, QString())
+                .size(),
+            size_t(500));
 
         QTRY_COMPARE(index_state(m_path), IndexState::Ready);
         QTRY_VERIFY(!line->isVisible());
@@ -96,8 +96,8 @@ class IndexKeeperTest : public QObject {
         m_fixture->action(Command::menu_option)->trigger();
         QCOMPARE(m_fixture->state.setting_rec.searchIndex, 0);
         QTRY_COMPARE(index_state(m_path), IndexState::Absent);
-        QCOMPARE(query_number(m_path, "SELECT count(*) FROM sqlite_master WHERE name LIKE '%索引%'"),
-                 0);
+        QCOMPARE(
+            query_number(m_path, "SELECT count(*) FROM sqlite_master WHERE name LIKE '%索引%'"), 0);
     }
 };
 
