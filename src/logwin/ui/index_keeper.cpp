@@ -45,12 +45,16 @@ void IndexKeeper::step() {
     Database* db = m_document.session().log_db.get();
     // Never inside a command's work: its transaction, its progress and its stop are its own.
     if (db && !m_document.is_busy() && !db->in_transaction()) {
+        // Idle work does not keep the window waiting for another program's lock.
+        const int patience = db->busy_timeout_ms();
+        db->set_busy_timeout_ms(0);
         try {
             upkeep = keep_log_index(*db, m_state.setting_rec.searchIndex != 0, rows_per_step);
         } catch (const EngineError&) {
             // Another program holds the file, or the library has no FTS5: searches scan,
             // and the next look tries again.
         }
+        db->set_busy_timeout_ms(patience);
     }
     if (upkeep.building_percent >= 0) {
         m_status->setText(QStringLiteral("検索用の索引を作成中… %1%").arg(upkeep.building_percent));

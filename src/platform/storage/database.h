@@ -61,6 +61,10 @@ class Database {
     // Whether a Transaction is open. Without one every update commits on its own.
     bool in_transaction() const;
 
+    // How long a statement waits for another program's lock before 3260 (as opened with).
+    int busy_timeout_ms() const;
+    void set_busy_timeout_ms(int ms);
+
     void close();
     sqlite3* handle() const;  // for the engine's own record sets
 
