@@ -11,6 +11,9 @@
 // With the full-text index, over the same messages stored by the import benchmark's
 // reference insert, against the shell's instr of the same word on that file:
 //   search_index_1m_ratio       the first "AND" search of 落雷 as above (goal ≤ 0.05);
+//   search_index_repeat_ratio   the same search again, nothing to write: the search alone
+//                               (the first search writes Flg into 10,000 messages, one
+//                               page each, which bounds its figure);
 //   search_index_kana_1m_ratio  the first search of ﾓﾃﾞﾑ, half-width, which finds the
 //                               full-width モデム of the same messages (goal ≤ 0.05);
 //   index_build_1m_ratio        building the index ÷ the reference insert of its rows (goal ≤ 3);
