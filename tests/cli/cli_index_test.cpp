@@ -7,6 +7,7 @@
 #include "platform/storage/database.h"
 #include "search/search_test_rows.h"
 #include "support/cli_run.h"
+#include "support/log_index_state.h"
 #include "support/sql_fixture.h"
 #include "support/temp_database.h"
 
@@ -14,11 +15,6 @@ using namespace tobrin;
 using namespace tobrin::test;
 
 namespace {
-
-IndexState index_state(const QString& path) {
-    const auto db = Database::open(path);
-    return FulltextIndex(*db, log_index_layout()).state();
-}
 
 qint64 queued(const QString& path) {
     return query_number(path, "SELECT count(*) FROM \"ログ_索引待ち\"");
@@ -40,7 +36,7 @@ class CliIndexTest : public QObject {
         CliRun run = run_cli({QStringLiteral("index"), path});
         QCOMPARE(run.exit_code, 0);
         QVERIFY2(size_line.match(run.out_text()).hasMatch(), run.out.constData());
-        QCOMPARE(index_state(path), IndexState::Ready);
+        QCOMPARE(log_index_state(path), IndexState::Ready);
 
         // The shell's write is queued; search reads it through the queue and writes nothing.
         exec_sql(path, "UPDATE \"ログ\" SET \"題名\" = 'ｑｗｖ' WHERE \"ID\" = 2");
@@ -59,7 +55,7 @@ class CliIndexTest : public QObject {
         run = run_cli({QStringLiteral("index"), path, QStringLiteral("--rebuild")});
         QCOMPARE(run.exit_code, 0);
         QVERIFY(size_line.match(run.out_text()).hasMatch());
-        QCOMPARE(index_state(path), IndexState::Ready);
+        QCOMPARE(log_index_state(path), IndexState::Ready);
         run = run_cli({QStringLiteral("search"), path, QStringLiteral("--subject"),
                        QStringLiteral("ＱＷＶ")});
         QCOMPARE(run.out_text(), QStringLiteral("2\n"));
