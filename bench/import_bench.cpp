@@ -4,13 +4,6 @@
 // imported into have the full-text index, as the window gives every archive it opens;
 // import_index_catch_up_ratio is the index taking in the imported messages afterwards (the
 // window does it between the user's events).
-#include <fcntl.h>
-#include <spawn.h>
-#include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -26,72 +19,15 @@
 #include "platform/text_file.h"
 #include "support/bench_util.h"
 #include "support/capture_generator.h"
-#include "support/log_database_generator.h"
+#include "support/cli_child.h"
 #include "support/paired_rounds.h"
 #include "support/quiet_progress.h"
 #include "support/reference_insert.h"
-
-extern char** environ;
 
 using namespace tobrin;
 using namespace tobrin::bench;
 
 namespace {
-
-double cpu_of(const rusage& usage) {
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-           usage.ru_stime.tv_usec / 1e6;
-}
-
-struct ChildRun {
-    int exit_code = -1;
-    double seconds = 0;
-    double cpu_seconds = 0;  // user + system: what the machine's other load does not change
-    double peak_rss_mb = 0;
-    QString output;
-};
-
-// Runs tobrin-cli with its standard output in a file; its time and its own peak memory.
-ChildRun run_cli(const QStringList& args, const QString& output_path) {
-    std::vector<std::string> owned{TOBRIN_CLI_PATH};
-    for (const QString& a : args) owned.push_back(a.toStdString());
-    std::vector<char*> argv;
-    for (std::string& a : owned) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output_path.toLocal8Bit().constData(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ChildRun run;
-    pid_t pid = 0;
-    const auto start = std::chrono::steady_clock::now();
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start tobrin-cli");
-    // The child's own peak: VmHWM of its memory after exec, read while it runs (ru_maxrss
-    // would also count this process's memory, which the spawned child inherits before exec).
-    const QString status_path = QStringLiteral("/proc/%1/status").arg(pid);
-    int status = 0;
-    rusage usage{};
-    double peak_kb = 0;
-    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
-        QFile proc_status(status_path);
-        if (proc_status.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : proc_status.readAll().split('\n'))
-                if (line.startsWith("VmHWM:"))
-                    peak_kb =
-                        std::max(peak_kb, line.mid(6).trimmed().split(' ').first().toDouble());
-        }
-        usleep(5000);
-    }
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.peak_rss_mb = peak_kb / 1024.0;
-    run.cpu_seconds = cpu_of(usage);
-    QFile out(output_path);
-    if (out.open(QIODevice::ReadOnly)) run.output = QString::fromUtf8(out.readAll()).trimmed();
-    return run;
-}
 
 // ＬＯＧ作成 in this process over the text already in memory (as the clipboard's text is),
 // without reading and decoding a file.
@@ -110,8 +46,8 @@ void log_create_in_process(const QString& path, const QString& text, int32_t* st
 }
 
 // A new archive as the window keeps it: the template with its (empty) full-text index.
-QString fresh_database(const QString& folder, const QString& name) {
-    const QString path = template_copy(folder, name);
+QString indexed_database(const QString& folder, const QString& name) {
+    const QString path = fresh_database(folder, name);
     const auto db = Database::open(path);
     complete_log_index(*db, false);
     return path;
@@ -132,37 +68,6 @@ int64_t add_capture_format(const QString& path) {
             rs->set_value(QStringLiteral("名称%1").arg(k + 1), qint64(format.names[k]));
     rs->update();
     return rs->last_modified();
-}
-
-// Every stored row equals the generated one, field by field, in order.
-bool rows_match(const QString& path, const std::vector<CaptureRow>& rows, int64_t board) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return false;
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT \"BBS\", \"番号\", \"題名\", \"投稿者\", \"フロム\", \"投稿日\", "
-                       "\"内容\" FROM \"ログ\" ORDER BY \"ID\"",
-                       -1, &select, nullptr);
-    size_t i = 0;
-    bool same = true;
-    const auto text = [&select](int column) {
-        return QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(select, column)));
-    };
-    while (same && sqlite3_step(select) == SQLITE_ROW) {
-        if (i >= rows.size()) {
-            same = false;
-            break;
-        }
-        const CaptureRow& r = rows[i++];
-        same = sqlite3_column_int64(select, 0) == board && text(1) == r.number &&
-               text(2) == r.subject && text(3) == r.poster && text(4) == r.from &&
-               text(5) == r.date && text(6) == r.body;
-    }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
-    return same && i == rows.size();
 }
 
 QString expected_line(const QString& capture, int64_t stored, int64_t duplicates) {
@@ -198,7 +103,7 @@ int main(int argc, char** argv) {
         const QString reference_db = QDir(folder).filePath(QStringLiteral("reference.mdb"));
         const Trial reference{[&] { inserter->insert(rows, reference_board); },
                               [&] {
-                                  template_copy(folder, QStringLiteral("reference.mdb"));
+                                  fresh_database(folder, QStringLiteral("reference.mdb"));
                                   reference_board = add_capture_format(reference_db);
                                   inserter.emplace(reference_db);
                               },
@@ -209,7 +114,7 @@ int main(int argc, char** argv) {
         QString database;
         int64_t board = 0;
         const auto fresh_import_database = [&] {
-            database = fresh_database(folder, QStringLiteral("import.mdb"));
+            database = indexed_database(folder, QStringLiteral("import.mdb"));
             board = add_capture_format(database);
         };
         const auto import_in_process = [&](int32_t expected_stored) {
@@ -219,7 +124,7 @@ int main(int argc, char** argv) {
         };
         const PairedFigures fresh = paired_rounds(
             reference, {[&] { import_in_process(options.messages); }, fresh_import_database});
-        ok = ok && rows_match(database, rows, board);
+        ok = ok && stored_rows_match(database, rows, board);
         std::unique_ptr<Database> imported;
         const PairedFigure catch_up = paired_rounds(Clock::wall, reference,
                                                     {[&] { complete_log_index(*imported, false); },
@@ -243,7 +148,7 @@ int main(int argc, char** argv) {
         const PairedFigure cli_fresh =
             paired_rounds(Clock::processor, reference,
                           {[&] { import_with_cli(options.messages); }, fresh_import_database});
-        ok = ok && rows_match(database, rows, board);
+        ok = ok && stored_rows_match(database, rows, board);
         const PairedFigure cli_again =
             paired_rounds(Clock::processor, reference, {[&] { import_with_cli(0); }});
         rows.clear();
@@ -271,7 +176,7 @@ int main(int argc, char** argv) {
         big.seed = 2;
         const QString big_capture = QDir(folder).filePath(QStringLiteral("capture_200mb.txt"));
         const int64_t big_bytes = write_capture(big_capture, big);
-        const QString big_db = fresh_database(folder, QStringLiteral("big.mdb"));
+        const QString big_db = indexed_database(folder, QStringLiteral("big.mdb"));
         add_capture_format(big_db);
         const ChildRun big_run = run_cli({QStringLiteral("import"), big_db, big_capture},
                                          QDir(folder).filePath(QStringLiteral("out_big.txt")));

@@ -50,7 +50,7 @@ using namespace tobrin::bench;
 namespace {
 
 QString empty_database(const QString& scratch) {
-    return template_copy(scratch, QStringLiteral("empty.mdb"));
+    return fresh_database(scratch, QStringLiteral("empty.mdb"));
 }
 
 // The application as it starts, and what the figures read off it.

@@ -161,13 +161,13 @@ double index_size_ratio(const QString& path) {
 // The index figures, over files of their own: the reference insert of the messages against
 // building the index over them, then searches through the index.
 void index_figures(const QString& folder) {
-    const QString stored = template_copy(folder, QStringLiteral("search_index_1m.mdb"));
+    const QString stored = fresh_database(folder, QStringLiteral("search_index_1m.mdb"));
     reference_stored(stored, LogDatabaseShape{});
     const QString built = QDir(folder).filePath(QStringLiteral("search_index_built.mdb"));
     QString inserted;
     const Trial reference{
         [&] { reference_stored(inserted, LogDatabaseShape{}); },
-        [&] { inserted = template_copy(folder, QStringLiteral("search_index_reference.mdb")); },
+        [&] { inserted = fresh_database(folder, QStringLiteral("search_index_reference.mdb")); },
         [&] { QFile::remove(inserted); }};
     std::unique_ptr<Database> db;
     const Trial build{[&] { complete_log_index(*db, false); },

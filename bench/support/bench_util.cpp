@@ -62,4 +62,13 @@ QString scratch_folder(int argc, char** argv) {
     return fallback.path();
 }
 
+QString fresh_database(const QString& folder, const QString& name) {
+    const QString path = QDir(folder).filePath(name);
+    QFile::remove(path);
+    if (!QFile::copy(QStringLiteral(TOBRIN_TEMPLATE_PATH), path))
+        throw std::runtime_error("cannot copy the template");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
 }  // namespace tobrin::bench

@@ -23,9 +23,12 @@ bool reset_peak_rss();
 // output written to `out` (discarded when `out` is empty); a failing shell throws.
 double shell_seconds(const QString& database, const QString& sql, const QString& out = QString());
 
-
 // Prints one "name: value" line on standard output.
 void report(const char* name, double value);
+
+// A fresh copy of the built template named `name` in folder (an old one replaced); its path.
+// Throws when it cannot be made.
+QString fresh_database(const QString& folder, const QString& name);
 
 // The scratch folder given as the program's first argument (a temporary one otherwise).
 QString scratch_folder(int argc, char** argv);

@@ -187,15 +187,6 @@ void fill_log_database(const QString& path, const LogDatabaseShape& shape) {
     sqlite3_close(db);
 }
 
-QString template_copy(const QString& folder, const QString& name) {
-    const QString path = QDir(folder).filePath(name);
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(TOBRIN_TEMPLATE_PATH), path))
-        throw std::runtime_error("cannot copy the template (was Log.org built?)");
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return path;
-}
-
 QString generated_log_database(const QString& folder, const LogDatabaseShape& shape) {
     const QString path = QDir(folder).filePath(
         QStringLiteral("log_%1_%2_%3.mdb").arg(shape.messages).arg(shape.boards).arg(shape.seed));

@@ -26,9 +26,6 @@ GeneratedMessage generated_message(int64_t index, const LogDatabaseShape& shape)
 // transaction with the date index built at the end. IDs are 1 … messages.
 void fill_log_database(const QString& path, const LogDatabaseShape& shape);
 
-// A writable copy of the built template named `name` in folder (replacing one there).
-QString template_copy(const QString& folder, const QString& name);
-
 // A log database holding the shape's messages in folder: generated the first time (into a
 // temporary name, renamed when complete), the cached file afterwards.
 QString generated_log_database(const QString& folder, const LogDatabaseShape& shape = {});

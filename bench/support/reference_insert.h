@@ -4,6 +4,7 @@
 // transaction, straight through SQLite's C interface.
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "support/capture_generator.h"
@@ -26,5 +27,10 @@ class ReferenceInsert {
   private:
     sqlite3* m_db = nullptr;
 };
+
+// Whether table ログ of the database at path holds exactly the rows, in ID order, field by
+// field (and each of board `board`, when given), read straight through SQLite.
+bool stored_rows_match(const QString& path, const std::vector<CaptureRow>& rows,
+                       std::optional<int64_t> board = std::nullopt);
 
 }  // namespace tobrin::bench

@@ -3,6 +3,10 @@
 #include <QStringList>
 #include <functional>
 
+namespace tobrin {
+class EngineError;
+}
+
 namespace tobrin::cli {
 
 // Exit statuses shared by every command.
@@ -12,7 +16,7 @@ constexpr int exit_usage = 2;
 
 struct CliCommand {
     const char* name;
-    const char* usage;  // one line, after "tobrin-cli "
+    const char* usage;                                // one line, after "tobrin-cli "
     std::function<int(const QStringList& args)> run;  // args after the command name
 };
 
@@ -23,5 +27,8 @@ struct CliCommandRegistration {
 // Writes text and a line end to standard output / standard error (UTF-8).
 void print_out(const QString& text);
 void print_error(const QString& text);
+
+// Tells an engine failure on the database ("エラー N: description: path"); exit_failed.
+int engine_failure(const EngineError& e, const QString& database);
 
 }  // namespace tobrin::cli

@@ -24,13 +24,6 @@ int usage() {
     return exit_usage;
 }
 
-int engine_failure(const EngineError& e, const QString& database) {
-    print_error(QStringLiteral("エラー %1: %2: %3")
-                    .arg(e.number())
-                    .arg(e.description(), QDir::toNativeSeparators(database)));
-    return exit_failed;
-}
-
 int run_export(const QString& database, const QString& file) {
     QByteArray text;
     try {

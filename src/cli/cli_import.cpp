@@ -153,10 +153,7 @@ int run_import(const QStringList& args) {
         return all_ok ? exit_ok : exit_failed;
     } catch (const EngineError& e) {
         end_on_interrupt();
-        print_error(QStringLiteral("エラー %1: %2: %3")
-                        .arg(e.number())
-                        .arg(e.description(), QDir::toNativeSeparators(parsed->database)));
-        return exit_failed;
+        return engine_failure(e, parsed->database);
     }
 }
 

@@ -1,5 +1,6 @@
 // tobrin-cli: the batch face of Tobrin's logic, one command per file of this folder.
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 #include <cstdio>
 #include <map>
@@ -7,6 +8,7 @@
 
 #include "cli/cli_command.h"
 #include "platform/build_info.h"
+#include "platform/engine_error.h"
 
 namespace tobrin::cli {
 
@@ -38,6 +40,13 @@ CliCommandRegistration::CliCommandRegistration(CliCommand command) {
 
 void print_out(const QString& text) { print_to(stdout, text); }
 void print_error(const QString& text) { print_to(stderr, text); }
+
+int engine_failure(const EngineError& e, const QString& database) {
+    print_error(QStringLiteral("エラー %1: %2: %3")
+                    .arg(e.number())
+                    .arg(e.description(), QDir::toNativeSeparators(database)));
+    return exit_failed;
+}
 
 }  // namespace tobrin::cli
 

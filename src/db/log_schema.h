@@ -34,4 +34,12 @@ inline QString name_table() { return QStringLiteral("名称"); }
 inline QString name_id() { return QStringLiteral("id"); }
 inline QString name_text() { return QStringLiteral("名称"); }
 
+// Which post of which thread each message brought in from a thread file is, so that a thread
+// read again stores only its new posts. Made when the first thread file comes in.
+inline QString thread_post_table() { return QStringLiteral("スレッド投稿"); }
+inline QString thread_post_thread() { return QStringLiteral("スレッド"); }  // the file's key
+inline QString thread_post_board() { return QStringLiteral("BBS"); }
+inline QString thread_post_number() { return QStringLiteral("番号"); }
+inline QString thread_post_message() { return QStringLiteral("ID"); }  // ID of the row of ログ
+
 }  // namespace tobrin::log_schema

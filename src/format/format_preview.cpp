@@ -68,6 +68,10 @@ FormatPreview format_preview(const QString& sample, const std::vector<FormatValu
 
     if (!sample.contains(QLatin1Char('\r'))) {
         preview.reason = QStringLiteral("サンプルに改行がないため、ログ作成は受け付けません。");
+    } else if (preview.recognised_index != edited_index && !edited.has_delimiters()) {
+        preview.reason = QStringLiteral(
+            "区切りが一つもないため、ログ作成はこの書式でテキストを識別しません"
+            "（スレッドログの板の書式です）。");
     } else if (preview.recognised_index != edited_index) {
         const Identification own =
             identify(edited.identifying_texts(), sample, first_line_of(sample));

@@ -11,7 +11,8 @@ int recognise_format(const std::vector<FormatValues>& formats, const QString& te
     if (!text.contains(QLatin1Char('\r'))) return -1;
     const QStringView first_line = first_line_of(text);
     for (size_t i = 0; i < formats.size(); ++i)
-        if (identify(formats[i].identifying_texts(), text, first_line).matched())
+        if (formats[i].has_delimiters() &&
+            identify(formats[i].identifying_texts(), text, first_line).matched())
             return static_cast<int>(i);
     return -1;
 }

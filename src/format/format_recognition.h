@@ -13,8 +13,8 @@ namespace tobrin {
 QStringView first_line_of(const QString& text);
 
 // The index of the format log creation would recognise `text` (CR LF line ends) as: the
-// first in table order that matches; -1 when none matches or the text has no line end
-// (log creation refuses such a text before it looks for a format).
+// first in table order that has delimiters and matches; -1 when none matches or the text has
+// no line end (log creation refuses such a text before it looks for a format).
 int recognise_format(const std::vector<FormatValues>& formats, const QString& text);
 
 // The place where the identifying name was found, or why it was not (no identifying name;

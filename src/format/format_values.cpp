@@ -1,5 +1,7 @@
 #include "format/format_values.h"
 
+#include <algorithm>
+
 #include "db/log_schema.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
@@ -30,6 +32,11 @@ QString plain(const std::optional<QString>& text) { return text.value_or(QString
 
 IdentifyingTexts FormatValues::identifying_texts() const {
     return {plain(name), plain(name_frm), plain(delimiters[0]), plain(delimiters[1])};
+}
+
+bool FormatValues::has_delimiters() const {
+    return std::any_of(delimiters.begin(), delimiters.end(),
+                       [](const std::optional<QString>& d) { return !plain(d).isEmpty(); });
 }
 
 FormatLayout FormatValues::layout() const {

@@ -28,6 +28,8 @@ struct FormatValues {
 
     // What identification reads of the format (Null as "").
     IdentifyingTexts identifying_texts() const;
+    // Whether any delimiter is set: log creation recognises no text by a format without one.
+    bool has_delimiters() const;
     // What the cutting reads of the format (Null as "", no "{ENTER}" replaced yet).
     FormatLayout layout() const;
 };

@@ -1,6 +1,7 @@
 #include "logmake/format_identification.h"
 
 #include "db/log_schema.h"
+#include "logmake/piece_processing.h"
 #include "platform/storage/recordset.h"
 
 namespace tobrin {
@@ -68,10 +69,17 @@ IdentifyingTexts identifying_texts(const Recordset& format_rs) {
             text_value(format_rs, log_schema::format_delimiter(1))};
 }
 
+bool has_delimiters(const Recordset& format_rs) {
+    for (int k = 0; k <= piece_slots; ++k)
+        if (!text_value(format_rs, log_schema::format_delimiter(k)).isEmpty()) return true;
+    return false;
+}
+
 int find_format(Recordset& format_rs, const QString& text, const QString& first_line) {
     if (format_rs.record_count() == 0) return -1;
     for (format_rs.move_first(); !format_rs.eof(); format_rs.move_next()) {
-        if (identify(identifying_texts(format_rs), text, first_line).matched())
+        if (identify(identifying_texts(format_rs), text, first_line).matched() &&
+            has_delimiters(format_rs))
             return static_cast<int>(format_rs.value(log_schema::format_id()).toLongLong());
     }
     return -1;

@@ -49,8 +49,12 @@ Identification identify(const IdentifyingTexts& format, const QString& text,
 // The identifying texts of the current record of format_rs.
 IdentifyingTexts identifying_texts(const Recordset& format_rs);
 
-// The ID of the first matching format (current record of format_rs then), or -1 when
-// none matches or the table has no format.
+// Whether the current record of format_rs has a delimiter (区切り0 … 区切り7). A format
+// without any cuts nothing: it names a board whose threads come in as files.
+bool has_delimiters(const Recordset& format_rs);
+
+// The ID of the first matching format with delimiters (current record of format_rs then), or
+// -1 when none matches or the table has no format.
 int find_format(Recordset& format_rs, const QString& text, const QString& first_line);
 
 }  // namespace tobrin

@@ -78,6 +78,9 @@ class MessageWriter {
     int store_record(const PieceTable& table, int fid, const Progress& progress,
                      int* failed_slot = nullptr);
 
+    // The ID of the row the last store_record wrote.
+    int64_t last_id() const { return m_rows.last_row_id(); }
+
   private:
     struct Layout {
         std::array<int, piece_slots> column{};

@@ -63,6 +63,8 @@ const char* command_name(Command command) {
             return "menu_sort_des";
         case Command::menu_full:
             return "menu_full";
+        case Command::menu_overview:
+            return "menu_overview";
         case Command::menu_datCOMP:
             return "menu_datCOMP";
         case Command::menu_datRECOV:

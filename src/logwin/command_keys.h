@@ -37,6 +37,7 @@ enum class Command {
     menu_sort_ase,
     menu_sort_des,
     menu_full,
+    menu_overview,
     menu_datCOMP,
     menu_datRECOV,
     menu_dbl_chk,

@@ -197,10 +197,7 @@ class Parser {
     int m_at = 0;
 };
 
-int full_year(const Token& year) {
-    if (year.digits > 2) return year.value;
-    return year.value < 30 ? 2000 + year.value : 1900 + year.value;
-}
+int full_year(const Token& year) { return tobrin::full_year(year.value, year.digits); }
 
 void append_number(QString& out, int value, int width) {
     char16_t digits[8];
@@ -465,6 +462,11 @@ std::optional<QDateTime> parse_storage_date(const QString& text) {
     QDateTime value = make_date(year, month, day, hour, minute, second);
     if (!value.isValid()) return std::nullopt;
     return value;
+}
+
+int full_year(int year, int digits) {
+    if (digits > 2) return year;
+    return year < 30 ? 2000 + year : 1900 + year;
 }
 
 }  // namespace tobrin

@@ -27,6 +27,10 @@ DateParts date_parts(const QDateTime& value);
 // the old day zero, 1899/12/30, whose default text form shows only the time.
 std::optional<QDateTime> cdate(const QString& text, const QDate& today = QDate::currentDate());
 
+// A year as written, with `digits` digits: one or two digits are 0–29 → 2000–2029 and
+// 30–99 → 1930–1999, as cdate reads them; more are taken as given.
+int full_year(int year, int digits);
+
 // IsDate with the same rules.
 bool is_date(const QString& text, const QDate& today = QDate::currentDate());
 

@@ -148,15 +148,24 @@ class FormatPreviewTest : public QObject {
         QCOMPARE(preview.status_line, expected);
     }
 
-    // The edited format's values count, not those stored: an empty 区切り1 cannot cut.
+    // The edited format's values count, not those stored: an empty 区切り1 cannot cut. A
+    // format without any delimiter (a board of thread files) recognises no text at all.
     void empty_first_delimiter() {
         std::vector<FormatValues> formats(1);
         formats[0].name = board_a;
+        formats[0].delimiters[2] = QStringLiteral(" ");
         const FormatPreview preview =
             format_preview(board_a + "\r\n" + first, formats, 0, NameFields{}, dates);
         QCOMPARE(preview.messages, int64_t(0));
         QCOMPARE(preview.failure, QStringLiteral("区切り1が空のため切り分けられません。"));
         QCOMPARE(preview.recognised_index, 0);
+
+        formats[0].delimiters[2].reset();
+        const FormatPreview without =
+            format_preview(board_a + "\r\n" + first, formats, 0, NameFields{}, dates);
+        QCOMPARE(without.recognised_index, -1);
+        QVERIFY2(without.reason.contains(QStringLiteral("区切りが一つもない")),
+                 qPrintable(without.reason));
     }
 
     void cancel_stops_at_once() {

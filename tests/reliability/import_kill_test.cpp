@@ -5,7 +5,6 @@
 // process, this program started again with --import-child and set up as tobrin-cli import
 // sets it up; the child says when its run has passed its kill point and waits there, so
 // every kill lands in the middle of a run.
-#include <QProcess>
 #include <QtTest>
 
 #include "db/log_schema.h"
@@ -78,24 +77,12 @@ class ImportKillTest : public QObject {
         qsizetype stored = 0;
         for (int k = 0; k < kill_count; ++k) {
             // Killed at the middle of the k-th of kill_count equal parts of the text.
-            QProcess child;
-            child.start(QCoreApplication::applicationFilePath(),
-                        {"--import-child", db, capture, QString::number(2 * k + 1),
-                         QString::number(2 * kill_count)});
-            QVERIFY(child.waitForStarted());
-            QByteArray said;
-            while (!said.contains("ready") && child.state() == QProcess::Running) {
-                child.waitForReadyRead(1000);
-                said += child.readAllStandardOutput();
-            }
             // The kill interrupts a run: the child is waiting at its kill point.
-            QVERIFY2(said.contains("ready"),
-                     qPrintable(QStringLiteral("run %1 ended first: %2")
-                                    .arg(k)
-                                    .arg(QString::fromUtf8(child.readAllStandardError()))));
-            child.kill();
-            QVERIFY(child.waitForFinished());
-            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+            const QString failure =
+                kill_at_kill_point({"--import-child", db, capture, QString::number(2 * k + 1),
+                                    QString::number(2 * kill_count)});
+            QVERIFY2(failure.isEmpty(),
+                     qPrintable(QStringLiteral("run %1: %2").arg(k).arg(failure)));
             captured.check_stored(db, &stored);
             if (QTest::currentTestFailed()) return;
         }

@@ -14,9 +14,11 @@
 #include "format/ui/set_format_window.h"
 #include "logwin/ui/log_window.h"
 #include "maint/ui/maint_commands.h"
+#include "overview/ui/overview_command.h"
 #include "platform/build_info.h"
 #include "platform/paths.h"
 #include "search/ui/search_commands.h"
+#include "threads/ui/thread_import_command.h"
 
 namespace {
 
@@ -74,6 +76,8 @@ int main(int argc, char** argv) {
     tobrin::install_format_editor(*log);
     tobrin::install_search_commands(*log);
     tobrin::install_maint_commands(*log);
+    tobrin::install_overview_command(*log);
+    tobrin::install_thread_import(*log);
     main_window.show();
     starting = false;
     return app.exec();

@@ -105,7 +105,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (isMinimized()) return;
     for (QMdiSubWindow* window : m_mdi_area->subWindowList()) {
-        if (dynamic_cast<const MdiChild*>(window->widget())) fit_child_window(window->widget());
+        const auto* child = dynamic_cast<const MdiChild*>(window->widget());
+        if (child && child->fills_main_window()) fit_child_window(window->widget());
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the main window asks of a child window: its menus, which take the menu bar's
 // place while it is the active child (the placeholder menu_b stands there otherwise).
-// Every child window (the Log window, the format editor) fills the main window by the
-// child rule.
+// The Log window and the format editor fill the main window by the child rule; a child
+// with a frame of its own (the overview) keeps the size the user gives it.
 #include <QAction>
 #include <QList>
 #include <QMenu>
@@ -21,6 +21,8 @@ class MdiChild {
         for (QMenu* menu : menu_bar_menus()) actions.append(menu->menuAction());
         return actions;
     }
+    // Whether the main window sizes this child by the child rule whenever it is resized.
+    virtual bool fills_main_window() const { return true; }
 };
 
 }  // namespace tobrin

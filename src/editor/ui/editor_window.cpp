@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFontDialog>
 #include <QMenuBar>
 #include <QPrintDialog>
@@ -16,6 +15,7 @@
 #include "editor/ui/pane_fill.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/file_dialogs.h"
 #include "platform/ui/qt_prompts.h"
 #include "platform/ui/search_pane.h"
 #include "platform/ui/twips.h"
@@ -194,12 +194,8 @@ bool EditorWindow::save() {
 }
 
 QString EditorWindow::ask_file_name(bool accept_save) {
-    QFileDialog dialog(this, QString(), QString(), QStringLiteral("ﾃｷｽﾄ (*.txt)"));
-    dialog.setObjectName(QStringLiteral("CommonDialog1"));
-    dialog.setAcceptMode(accept_save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(accept_save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted) return QString();
-    return dialog.selectedFiles().value(0);
+    return choose_file(this, accept_save ? FileChoice::Save : FileChoice::Open,
+                       QStringLiteral("ﾃｷｽﾄ (*.txt)"));
 }
 
 void EditorWindow::menu_print_click() {

@@ -80,6 +80,8 @@ const MenuEntry menu_design[] = {
     {Kind::Item, "menu_sort_des", "降順で並べ替え(&C)", "", flag::checkable},
     {Kind::Separator, "", "", "", 0},
     {Kind::Item, "menu_full", "全画面表示(&F)", "F11", flag::checkable},
+    {Kind::Separator, "", "", "", 0},
+    {Kind::Item, "menu_overview", "概要(&G)", "", 0},
 
     {Kind::Menu, "menu_Internet", "Browse(&B)", "", 0},
     // No hidden "Copy" item: the program never types keys into windows it does not own.

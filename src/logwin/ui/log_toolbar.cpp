@@ -28,6 +28,7 @@ const std::vector<ToolbarEntry>& toolbar_design() {
         {},
         {"folder", "フォルダ一覧表示切替", Command::menu_folder},
         {"list", "データシート表示切替", Command::menu_list},
+        {"overview", "概要", Command::menu_overview},
         {},
         {"big", "フォント 大", Command::menu_large},
         {"midle", "フォント 中", Command::menu_mid},

@@ -2,13 +2,17 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "app/ui/main_window.h"
 #include "logwin/history_at_exit.h"
@@ -40,6 +44,7 @@ LogWindow::LogWindow(AppState& state, MdiHost* host, QWidget* parent)
     : QWidget(parent), m_state(state), m_host(host), m_prompts(this), m_document(state, m_prompts) {
     setObjectName(QStringLiteral("Log"));
     setWindowTitle(QStringLiteral("Tobrin [ ]"));
+    setAcceptDrops(true);
 
     // Creation order is stacking order: the panels lie over the regions they cover, the
     // toolbar over the top edge of the band and the tree.
@@ -199,6 +204,28 @@ void LogWindow::menu_list_click() {
 }
 
 void LogWindow::menu_end_click() { window()->close(); }
+
+namespace {
+// The local files and folders a drag carries.
+QStringList local_paths(const QMimeData* data) {
+    QStringList paths;
+    if (!data || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    return paths;
+}
+}  // namespace
+
+void LogWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!local_paths(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void LogWindow::dropEvent(QDropEvent* event) {
+    const QStringList paths = local_paths(event->mimeData());
+    if (paths.isEmpty()) return;
+    event->acceptProposedAction();
+    emit paths_dropped(paths);
+}
 
 void LogWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

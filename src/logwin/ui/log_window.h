@@ -106,10 +106,14 @@ class LogWindow : public QWidget, public MdiChild {
     void column_widths_requested();      // Activate: apply_column_widths
     void browse_menu_requested();        // Activate with a database open: build_browse_menu
     void tree_node_select_requested();   // switch_database ended: select_tree_node
+    // Files or folders of this computer were dropped on the window.
+    void paths_dropped(const QStringList& paths);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void connect_regions();

@@ -166,6 +166,23 @@ const std::map<QString, Draw>& pictures() {
              for (double y : {7.75, 10.5}) p.drawLine(QPointF(1.5, y), QPointF(14.5, y));
              for (double x : {5.5, 10.0}) p.drawLine(QPointF(x, 2.5), QPointF(x, 13.5));
          }},
+        {QStringLiteral("overview"),  // stacked bars over a base line: the archive by month
+         [](QPainter& p) {
+             p.setPen(Qt::NoPen);
+             const double heights[][2] = {{3, 2}, {5, 4}, {2, 2}, {6, 3}};
+             for (int i = 0; i < 4; ++i) {
+                 const double left = 2 + i * 3.2;
+                 const double lower = heights[i][0];
+                 const double upper = heights[i][1];
+                 p.setBrush(blue);
+                 p.drawRect(QRectF(left, 14 - lower, 2.4, lower));
+                 p.setBrush(yellow);
+                 p.drawRect(QRectF(left, 14 - lower - upper, 2.4, upper));
+             }
+             p.setPen(pen(ink, 1));
+             p.drawLine(QPointF(1, 14.5), QPointF(15, 14.5));
+             p.drawLine(QPointF(1, 1.5), QPointF(1, 14.5));
+         }},
         {QStringLiteral("big"), [](QPainter& p) { letter(p, 16); }},
         {QStringLiteral("midle"), [](QPainter& p) { letter(p, 12); }},
         {QStringLiteral("small"), [](QPainter& p) { letter(p, 8); }},

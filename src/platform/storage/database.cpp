@@ -33,6 +33,22 @@ std::unique_ptr<Database> Database::open(const QString& path, int busy_timeout_m
     return std::unique_ptr<Database>(new Database(std::move(state)));
 }
 
+std::unique_ptr<Database> Database::open_read_only(const QString& path) {
+    auto state = std::make_unique<State>();
+    state->connection = std::make_shared<Connection>(
+        storage::open_database_file(path, storage::default_busy_timeout_ms,
+                                    storage::FileAccess::ReadOnly),
+        path);
+    return std::unique_ptr<Database>(new Database(std::move(state)));
+}
+
+Database::ChangeStamp Database::change_stamp() const {
+    const storage::FileState state = m_state->connection->file_state();
+    return {state.generation, state.data_version};
+}
+
+void Database::interrupt() { sqlite3_interrupt(m_state->connection->db()); }
+
 void Database::use_rollback_journal() {
     try {
         m_state->connection->exec("PRAGMA journal_mode=DELETE");
@@ -90,6 +106,28 @@ void Database::create_index(const QString& table, const IndexInfo& index) {
     const bool unique = index.primary || index.unique;
     c.exec(std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " +
            storage::quote_identifier(index.name) + " ON " + schema->quoted + " (" + columns + ")");
+    c.bump_generation();
+}
+
+void Database::create_table_if_missing(const QString& table, const std::vector<FieldInfo>& fields,
+                                       const QStringList& key) {
+    Connection& c = *m_state->connection;
+    if (storage::read_table_names(c).contains(table, Qt::CaseInsensitive)) return;
+    std::string columns;
+    for (const FieldInfo& field : fields) {
+        columns += storage::quote_identifier(field.name) + ' ' +
+                   storage::declared_type(field).toStdString();
+        if (field.required) columns += " NOT NULL";
+        columns += ", ";
+    }
+    std::string key_columns;
+    for (const QString& name : key) {
+        if (!key_columns.empty()) key_columns += ", ";
+        key_columns += storage::quote_identifier(name);
+    }
+    c.exec("CREATE TABLE " + storage::quote_identifier(table) + " (" + columns + "PRIMARY KEY (" +
+           key_columns + ")) WITHOUT ROWID");
+    c.forget_schema();
     c.bump_generation();
 }
 

@@ -11,6 +11,7 @@ struct sqlite3;
 namespace tobrin {
 
 class Recordset;
+struct MonthCount;
 namespace storage {
 class Connection;
 }
@@ -24,6 +25,8 @@ class Database {
     // empty, or is an old-format file), 3260 when locked. A statement waits up to
     // busy_timeout_ms for another program's lock before 3260.
     static std::unique_ptr<Database> open(const QString& path, int busy_timeout_ms = 5000);
+    // The same, on a connection that refuses every write (a reader beside the window's own).
+    static std::unique_ptr<Database> open_read_only(const QString& path);
     // Puts a file kept with a write-ahead log back on the rollback journal, so that the
     // closed database is one file. This rewrites the file's header: call it only once the
     // file is known to be ours. Another program holding the file leaves it as it is.
@@ -42,6 +45,12 @@ class Database {
     // other primary or unique index is a UNIQUE INDEX. 3284 when the name is taken, 3022
     // when existing rows break a unique index.
     void create_index(const QString& table, const IndexInfo& index);
+
+    // Creates `table` of these fields (each declared as its type and size give it, required
+    // ones NOT NULL) with the primary key `key`, its rows kept in key order, unless a table of
+    // that name exists, which is left as it is.
+    void create_table_if_missing(const QString& table, const std::vector<FieldInfo>& fields,
+                                 const QStringList& key);
 
     // A record set over a table (names compared without regard to letter case).
     std::unique_ptr<Recordset> open_recordset(const QString& table,
@@ -65,16 +74,32 @@ class Database {
     int busy_timeout_ms() const;
     void set_busy_timeout_ms(int ms);
 
+    // Changes whenever the file changes: a write through this database, or a commit of
+    // another connection. Equal stamps mean the same contents.
+    struct ChangeStamp {
+        uint64_t own_writes = 0;
+        int64_t data_version = 0;
+        bool operator==(const ChangeStamp&) const = default;
+    };
+    ChangeStamp change_stamp() const;
+
+    // Stops the statement running on this database from another thread: it fails with an
+    // EngineError soon after. Safe to call from any thread while the database is open.
+    void interrupt();
+
     void close();
     sqlite3* handle() const;  // for the engine's own record sets
 
   private:
     friend class Transaction;
+    friend class Savepoint;
     friend class RowScan;
     friend class FieldWriter;
     friend class RowInsert;
     friend class KeyLookup;
     friend class FulltextIndex;
+    friend std::vector<MonthCount> count_by_month(Database&, const QString&, const QString&,
+                                                  const QString&);
     const std::shared_ptr<storage::Connection>& shared_connection() const;
 
     struct State;

@@ -97,9 +97,10 @@ ConnectionHandle connect(const QString& path, int flags, int busy_timeout_ms) {
 
 }  // namespace
 
-ConnectionHandle open_database_file(const QString& path, int busy_timeout_ms) {
+ConnectionHandle open_database_file(const QString& path, int busy_timeout_ms, FileAccess access) {
     check_database_file(path);
-    ConnectionHandle db = connect(path, SQLITE_OPEN_READWRITE, busy_timeout_ms);
+    const int flags = access == FileAccess::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    ConnectionHandle db = connect(path, flags, busy_timeout_ms);
     // Reading the schema once proves the file is a database and not locked away.
     const int rc =
         sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);

@@ -21,10 +21,13 @@ bool is_old_format_file(const QString& path);
 // result codes, the busy timeout, the text comparison, secure delete. It does not write to
 // the file.
 
-// Opens an existing file read-write (never creating it) and reads its schema once: 3049
-// for a damaged file, 3260 when it is locked.
+enum class FileAccess { ReadWrite, ReadOnly };
+
+// Opens an existing file (never creating it) and reads its schema once: 3049 for a damaged
+// file, 3260 when it is locked. A read-only connection cannot write whatever it is asked.
 ConnectionHandle open_database_file(const QString& path,
-                                    int busy_timeout_ms = default_busy_timeout_ms);
+                                    int busy_timeout_ms = default_busy_timeout_ms,
+                                    FileAccess access = FileAccess::ReadWrite);
 
 // The name SQLite is given for a path.
 QByteArray sqlite_file_name(const QString& path);

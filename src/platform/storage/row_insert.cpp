@@ -61,6 +61,8 @@ void RowInsert::insert_stored(const std::vector<storage::SqlValue>& values) {
     if (values.size() != m_fields.size()) throw value_count_error();
     m_statement->bind_all(values);
     m_statement->step();
+    // Read at once: whatever writes next on the connection moves SQLite's own value.
+    m_last_row_id = sqlite3_last_insert_rowid(m_connection->db());
     sqlite3_reset(m_statement->handle());
     m_connection->bump_generation();
 }

@@ -42,6 +42,9 @@ class RowInsert {
     // as they are: for a caller that converts each value itself, once.
     void insert_stored(const std::vector<storage::SqlValue>& values);
 
+    // The row id the last row added got (its counter, in a table that has one).
+    int64_t last_row_id() const { return m_last_row_id; }
+
   private:
     std::shared_ptr<storage::Connection> m_connection;
     std::shared_ptr<const storage::TableSchema> m_table;
@@ -49,6 +52,7 @@ class RowInsert {
     storage::SizeCheck m_size_check;
     std::unique_ptr<storage::Statement> m_statement;
     std::vector<storage::SqlValue> m_stored;
+    int64_t m_last_row_id = 0;
 };
 
 }  // namespace tobrin

@@ -101,6 +101,26 @@ FieldInfo field_from_declaration(const QString& name, const QString& declared_ty
     return field;
 }
 
+QString declared_type(const FieldInfo& field) {
+    switch (field.type) {
+        case FieldType::Boolean:
+            return QStringLiteral("BOOLEAN");
+        case FieldType::Integer:
+            return QStringLiteral("SMALLINT");
+        case FieldType::Long:
+            return QStringLiteral("INTEGER");
+        case FieldType::Double:
+            return QStringLiteral("DOUBLE");
+        case FieldType::Date:
+            return QStringLiteral("DATETIME");
+        case FieldType::Text:
+            return QStringLiteral("VARCHAR(%1)").arg(field.size);
+        case FieldType::Memo:
+            break;
+    }
+    return QStringLiteral("LONGTEXT");
+}
+
 QStringList read_table_names(Connection& connection) {
     Statement statement(connection,
                         "SELECT name FROM sqlite_master WHERE type = 'table' "

@@ -42,6 +42,9 @@ std::string quote_identifier(const QString& name);
 // The field type, size and flags a declared SQL type stands for.
 FieldInfo field_from_declaration(const QString& name, const QString& declared_type);
 
+// The declared SQL type that field_from_declaration reads back as the field's type and size.
+QString declared_type(const FieldInfo& field);
+
 QStringList read_table_names(Connection& connection);
 // nullptr when the table does not exist (the name compared without regard to letter case).
 std::shared_ptr<TableSchema> read_table_schema(Connection& connection, const QString& table);

@@ -68,4 +68,44 @@ void Transaction::end(bool commit) {
     }
 }
 
+namespace {
+bool transaction_open(storage::Connection& c) {
+    return c.is_open() && sqlite3_get_autocommit(c.db()) == 0;
+}
+}  // namespace
+
+Savepoint::Savepoint(Database& db) : m_connection(db.shared_connection()) {
+    if (!transaction_open(*m_connection))
+        throw EngineError(error_number::commit_without_begin,
+                          QStringLiteral("トランザクションが始まっていません。"));
+    m_connection->exec("SAVEPOINT part");
+    m_active = true;
+}
+
+Savepoint::~Savepoint() {
+    if (!m_active) return;
+    try {
+        rollback();
+    } catch (...) {
+        // The transaction's own end rolls back what is left.
+    }
+}
+
+void Savepoint::release() {
+    if (!m_active) return;
+    m_active = false;
+    // The engine may have rolled the whole transaction back by itself after an error.
+    if (transaction_open(*m_connection)) m_connection->exec("RELEASE part");
+}
+
+void Savepoint::rollback() {
+    if (!m_active) return;
+    m_active = false;
+    storage::Connection& c = *m_connection;
+    if (!transaction_open(c)) return;
+    c.bump_generation();
+    c.exec("ROLLBACK TO part");
+    c.exec("RELEASE part");
+}
+
 }  // namespace tobrin

@@ -44,4 +44,25 @@ class Transaction {
     bool m_committed = false;
 };
 
+// A part of the open transaction that is kept or dropped whole (SQLite's savepoint), for bulk
+// work that commits several pieces at once yet must never keep half of one. Leaving the scope
+// without release() drops the part; the destructor never throws. 3034 when no transaction is
+// open.
+class Savepoint {
+  public:
+    explicit Savepoint(Database& db);
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    // The part stays in the transaction.
+    void release();
+    // The part's work is undone; the transaction goes on.
+    void rollback();
+
+  private:
+    std::shared_ptr<storage::Connection> m_connection;
+    bool m_active = false;
+};
+
 }  // namespace tobrin

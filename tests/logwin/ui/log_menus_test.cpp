@@ -107,7 +107,8 @@ void LogMenusTest::menus_in_order_data() {
                           << QStringList{"menu_list",     "menu_folder", "-",
                                          "menu_font",     "menu_large",  "menu_mid",
                                          "menu_small",    "-",           "menu_sort_ase",
-                                         "menu_sort_des", "-",           "menu_full"};
+                                         "menu_sort_des", "-",           "menu_full",
+                                         "-",             "menu_overview"};
     QTest::newRow("browse") << MenuKey::menu_Internet << "Browse(&B)"
                             << QStringList{"mnuIEFileArray(0)"};
     QTest::newRow("utility") << MenuKey::menu_UTY << "ユーティリティ(&U)"
@@ -179,6 +180,7 @@ void LogMenusTest::menu_items_data() {
     row(M::menu_hyouji, C::menu_sort_ase, "昇順で並べ替え(&A)", "", "");
     row(M::menu_hyouji, C::menu_sort_des, "降順で並べ替え(&C)", "", "");
     row(M::menu_hyouji, C::menu_full, "全画面表示(&F)", "F11", "");
+    row(M::menu_hyouji, C::menu_overview, "概要(&G)", "", "");
     row(M::menu_UTY, C::menu_datCOMP, "データの圧縮(&C)", "", "");
     row(M::menu_UTY, C::menu_datRECOV, "データの修復(&R)", "", "");
     row(M::menu_UTY, C::menu_dbl_chk, "キーダブルチェック", "", "");
@@ -285,6 +287,7 @@ void LogMenusTest::toolbar_buttons_in_order() {
         "-",
         "folder:フォルダ一覧表示切替",
         "list:データシート表示切替",
+        "overview:概要",
         "-",
         "big:フォント 大",
         "midle:フォント 中",
