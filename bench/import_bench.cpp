@@ -1,6 +1,9 @@
 // Log creation speed and memory: tobrin-cli import over a generated capture of 100,000
 // messages, against inserting the same rows with one prepared statement in one
-// transaction (the floor SQLite sets), in the same run; and a 200 MB capture.
+// transaction (the floor SQLite sets), in the same run; and a 200 MB capture. The archives
+// imported into have the full-text index, as the window gives every archive it opens;
+// import_index_catch_up_ratio is the index taking in the imported messages afterwards (the
+// window does it between the user's events).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "db/log_index.h"
 #include "logmake/log_creation_commands.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
@@ -39,6 +43,14 @@ void log_create_in_process(const QString& path, const QString& text, int32_t* st
     const MakeLogResult r = log_create(context, base_date, text, false);
     *stored = r.stored;
     *duplicates = r.duplicates;
+}
+
+// A new archive as the window keeps it: the template with its (empty) full-text index.
+QString indexed_database(const QString& folder, const QString& name) {
+    const QString path = fresh_database(folder, name);
+    const auto db = Database::open(path);
+    complete_log_index(*db, false);
+    return path;
 }
 
 // The generated board's format as a row of table format; its ID.
@@ -102,7 +114,7 @@ int main(int argc, char** argv) {
         QString database;
         int64_t board = 0;
         const auto fresh_import_database = [&] {
-            database = fresh_database(folder, QStringLiteral("import.mdb"));
+            database = indexed_database(folder, QStringLiteral("import.mdb"));
             board = add_capture_format(database);
         };
         const auto import_in_process = [&](int32_t expected_stored) {
@@ -113,6 +125,15 @@ int main(int argc, char** argv) {
         const PairedFigures fresh = paired_rounds(
             reference, {[&] { import_in_process(options.messages); }, fresh_import_database});
         ok = ok && stored_rows_match(database, rows, board);
+        std::unique_ptr<Database> imported;
+        const PairedFigure catch_up = paired_rounds(Clock::wall, reference,
+                                                    {[&] { complete_log_index(*imported, false); },
+                                                     [&] {
+                                                         fresh_import_database();
+                                                         import_in_process(options.messages);
+                                                         imported = Database::open(database);
+                                                     },
+                                                     [&] { imported.reset(); }});
         // The file keeps its messages: every later run finds each of them stored.
         const PairedFigures again = paired_rounds(reference, {[&] { import_in_process(0); }});
 
@@ -137,6 +158,7 @@ int main(int argc, char** argv) {
         report("import_reference_cpu_s", fresh.processor.reference_s);
         report_paired("import_fresh_ratio", fresh.wall);
         report_paired("import_dup_ratio", again.wall);
+        report_paired("import_index_catch_up_ratio", catch_up);
         report_paired("import_fresh_cpu_ratio", fresh.processor);
         report_paired("import_dup_cpu_ratio", again.processor);
         report_paired("cli_import_fresh_ratio", cli_fresh);
@@ -154,7 +176,7 @@ int main(int argc, char** argv) {
         big.seed = 2;
         const QString big_capture = QDir(folder).filePath(QStringLiteral("capture_200mb.txt"));
         const int64_t big_bytes = write_capture(big_capture, big);
-        const QString big_db = fresh_database(folder, QStringLiteral("big.mdb"));
+        const QString big_db = indexed_database(folder, QStringLiteral("big.mdb"));
         add_capture_format(big_db);
         const ChildRun big_run = run_cli({QStringLiteral("import"), big_db, big_capture},
                                          QDir(folder).filePath(QStringLiteral("out_big.txt")));

@@ -50,12 +50,7 @@ using namespace tobrin::bench;
 namespace {
 
 QString empty_database(const QString& scratch) {
-    const QString path = QDir(scratch).filePath(QStringLiteral("empty.mdb"));
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(TOBRIN_TEMPLATE_PATH), path))
-        throw std::runtime_error("cannot copy the template");
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return path;
+    return fresh_database(scratch, QStringLiteral("empty.mdb"));
 }
 
 // The application as it starts, and what the figures read off it.

@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <stdexcept>
 
 namespace tobrin::bench {
 
-QString make_app_folder(const QString& scratch, const QString& name, const QString& database) {
+QString make_app_folder(const QString& scratch, const QString& name, const QString& database,
+                        bool search_index) {
     const QString folder = QDir(scratch).filePath(name);
     QDir(folder).removeRecursively();
     QDir().mkpath(folder + QStringLiteral("/data"));
@@ -20,6 +22,8 @@ QString make_app_folder(const QString& scratch, const QString& name, const QStri
             0 &&
         !QFile::copy(database, target))
         throw std::runtime_error("cannot place the database");
+    QSettings store(folder + QStringLiteral("/store.ini"), QSettings::IniFormat);
+    store.setValue(QStringLiteral("Window/searchIndex"), search_index ? 1 : 0);
     return folder;
 }
 

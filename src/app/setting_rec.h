@@ -21,11 +21,12 @@ struct SettingRec {
     int32_t treeDSP = 0;    // 0 = folder tree hidden, other = shown
     // Data-sheet column widths by column index, twips.
     std::array<int32_t, grid_column_count> DBGlidwidth{};
-    History history;     // slot 0 = the database re-opened at the next start
-    uint8_t fontsz = 0;  // kept and written back unchanged
-    QString HomeADR;     // address of the support web page
-    QString TensouHld;   // transfer folder: captured logs waiting for continuous processing
-    QString DataHld;     // data folder: where log databases live
+    History history;          // slot 0 = the database re-opened at the next start
+    uint8_t fontsz = 0;       // kept and written back unchanged
+    QString HomeADR;          // address of the support web page
+    QString TensouHld;        // transfer folder: captured logs waiting for continuous processing
+    QString DataHld;          // data folder: where log databases live
+    int32_t searchIndex = 1;  // 0 = no full-text index: searches read every message
     friend bool operator==(const SettingRec&, const SettingRec&) = default;
 };
 

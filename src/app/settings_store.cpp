@@ -28,6 +28,7 @@ void for_each_setting(Rec& rec, const AppFolders& folders, TextFn text, NumberFn
     number(QStringLiteral("fontsz"), rec.fontsz, 1);
     number(QStringLiteral("treeWidth"), rec.treeWidth, 1800);
     number(QStringLiteral("treeDSP"), rec.treeDSP, 1);
+    number(QStringLiteral("searchIndex"), rec.searchIndex, 1);
     for (int i = 0; i < grid_column_count; ++i)
         number(QStringLiteral("DBGlidwidth") + QString::number(i), rec.DBGlidwidth[i], 1500);
 }

@@ -295,6 +295,24 @@ void fold_into(QStringView text, QString& out) {
                      text.size(), out);
 }
 
+void fold_utf8_into(const char* text, qsizetype bytes, QString& out) {
+    fold_source_into(Utf8Source(reinterpret_cast<const uint8_t*>(text), bytes), bytes, out);
+}
+
+QString folded_core(const QString& word, CompareMode mode) {
+    for (QChar c : word)
+        if (c.isSurrogate() || c.unicode() == 0xFFFD) return QString();
+    if (mode == CompareMode::Text) return fold_text(word);
+    QStringView core(word);
+    if (!core.isEmpty() &&
+        (is_voiced_mark(core.front().unicode()) || is_semi_voiced_mark(core.front().unicode())))
+        core = core.mid(1);
+    if (!core.isEmpty() && may_take_mark(fold_table().units[core.back().unicode()])) core.chop(1);
+    QString folded;
+    fold_into(core, folded);
+    return folded;
+}
+
 QString fold_text(const QString& text) {
     QString out;
     fold_into(text, out);
@@ -415,7 +433,7 @@ bool WordFinder::found_in_utf8(const char* text, qsizetype bytes) const {
     if (m_by_bytes) return bytes_found(text, bytes);
     if (m_mode == CompareMode::Binary) return found_in(QString::fromUtf8(text, bytes));
     thread_local QString folded;
-    fold_source_into(Utf8Source(reinterpret_cast<const uint8_t*>(text), bytes), bytes, folded);
+    fold_utf8_into(text, bytes, folded);
     return folded.indexOf(m_word, 0, Qt::CaseSensitive) >= 0;
 }
 

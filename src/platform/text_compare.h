@@ -14,6 +14,9 @@ QString fold_text(const QString& text);
 
 // fold_text into a buffer the caller keeps, so repeated folding need not allocate.
 void fold_into(QStringView text, QString& out);
+// The same on UTF-8 bytes (SQLite's text); a byte that is not well-formed UTF-8 counts as
+// U+FFFD, as everywhere else that folds UTF-8.
+void fold_utf8_into(const char* text, qsizetype bytes, QString& out);
 
 bool text_equal(const QString& a, const QString& b);
 
@@ -26,6 +29,14 @@ int text_compare(const QChar* a, qsizetype a_size, const QChar* b, qsizetype b_s
 int text_compare_utf8(const char* a, qsizetype a_size, const char* b, qsizetype b_size);
 
 enum class CompareMode { Binary, Text };
+
+// The folded text that the folded form of every text holding `word` under `mode` holds too,
+// so that an index of folded texts can tell which texts cannot hold the word. Under text
+// comparison that is the folded word. Under binary comparison the text's folding may join
+// the word's first character (a sound mark) with the one before it, or its last character
+// with a sound mark after it: those are left out. Empty when the word holds a surrogate or
+// U+FFFD, whose folding depends on what surrounds them.
+QString folded_core(const QString& word, CompareMode mode);
 
 // InStr: 1-based position of `needle` in `haystack` at or after `start` (1-based), 0 when
 // absent. An empty needle gives `start` when start <= length + 1. A start below 1 raises

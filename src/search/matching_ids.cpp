@@ -8,6 +8,7 @@
 #include "platform/storage/row_scan.h"
 #include "search/search_filter.h"
 #include "search/term_matcher.h"
+#include "search/word_candidates.h"
 
 namespace tobrin {
 
@@ -17,11 +18,16 @@ namespace {
 std::vector<int64_t> word_matches(Database& db, const SearchConditions& conditions,
                                   const std::vector<SearchTerm>& terms,
                                   std::optional<int64_t> board_id) {
-    const TermMatcher matcher(terms, conditions.mode == SearchMode::And,
-                              conditions.mode == SearchMode::Or, conditions.case_sensitive);
+    const bool and_mode = conditions.mode == SearchMode::And;
+    const bool or_mode = conditions.mode == SearchMode::Or;
+    const TermMatcher matcher(terms, and_mode, or_mode, conditions.case_sensitive);
     const int bbs_column = static_cast<int>(matcher.fields().size());
-    RowScan scan(db, log_schema::log_table(),
-                 matcher.fields() + QStringList{log_schema::field_board()});
+    const QStringList fields = matcher.fields() + QStringList{log_schema::field_board()};
+    // The index, when it can tell, names the only messages that need reading.
+    std::optional<std::vector<int64_t>> candidates =
+        word_candidates(db, terms, and_mode, or_mode, conditions.case_sensitive);
+    RowScan scan = candidates ? RowScan(db, log_schema::log_table(), fields, std::move(*candidates))
+                              : RowScan(db, log_schema::log_table(), fields);
     std::vector<int64_t> ids;
     while (scan.next()) {
         if (board_id) {

@@ -165,7 +165,8 @@ void SettingsTest::first_run_gives_the_defaults() {
                                        {"height", "0"},
                                        {"fontsz", "1"},
                                        {"treeWidth", "1800"},
-                                       {"treeDSP", "1"}};
+                                       {"treeDSP", "1"},
+                                       {"searchIndex", "1"}};
     for (int i = 0; i < grid_column_count; ++i)
         expected[QStringLiteral("DBGlidwidth%1").arg(i)] = "1500";
     QSettings written(store_path(folder), QSettings::IniFormat);
@@ -190,6 +191,7 @@ void SettingsTest::next_run_reads_back_everything() {
     saved.height = -6510;
     saved.treeWidth = 2500;
     saved.treeDSP = 0;
+    saved.searchIndex = 0;
     for (int i = 0; i < grid_column_count; ++i) saved.DBGlidwidth[i] = 100 * i - 50;
     saved.fontsz = 255;
     saved.HomeADR = "http://例え.jp/サポート";

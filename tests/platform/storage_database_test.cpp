@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include "db/log_index.h"
 #include "platform/engine_error.h"
 #include "platform/storage/database.h"
 #include "platform/storage/recordset.h"
@@ -435,8 +436,11 @@ class StorageDatabaseTest : public QObject {
     void repair_salvages_the_readable_rows_of_a_damaged_file_data() {
         QTest::addColumn<QString>("damaged_part");
         QTest::addColumn<bool>("rows_lost");
-        QTest::newRow("a page of the table") << "ログ" << true;
-        QTest::newRow("a page of an index") << "投稿日" << false;
+        QTest::addColumn<bool>("indexed");
+        QTest::newRow("a page of the table") << "ログ" << true << false;
+        QTest::newRow("a page of an index") << "投稿日" << false << false;
+        // The full-text index is no table of messages to salvage: no problem is told of it.
+        QTest::newRow("a page of the table, full-text index") << "ログ" << true << true;
     }
 
     // The copy keeps exactly the rows SQLite can still find by their ID in the damaged
@@ -444,10 +448,15 @@ class StorageDatabaseTest : public QObject {
     void repair_salvages_the_readable_rows_of_a_damaged_file() {
         QFETCH(QString, damaged_part);
         QFETCH(bool, rows_lost);
+        QFETCH(bool, indexed);
         const int rows = 3000;
         const QString path = fresh("damaged.mdb");
         int page = 0;
         int page_size = 0;
+        if (indexed) {
+            const auto db = Database::open(path);
+            QVERIFY(complete_log_index(*db, false));
+        }
         {
             RawConnection raw(path);
             insert_messages(raw, rows);
@@ -489,6 +498,8 @@ class StorageDatabaseTest : public QObject {
         QCOMPARE(error_number_of([&] { report = repair_database(path, repaired); }), 0);
         QVERIFY(report.damaged);
         QVERIFY(!report.problems.isEmpty());
+        for (const QString& problem : report.problems)
+            QVERIFY2(!problem.contains(u'索'), qPrintable(problem));
         QCOMPARE(file_bytes(path), damaged);
 
         RawConnection raw(repaired);

@@ -24,6 +24,7 @@
 #include "logwin/ui/font_commands.h"
 #include "logwin/ui/help_commands.h"
 #include "logwin/ui/history_menu.h"
+#include "logwin/ui/index_keeper.h"
 #include "logwin/ui/log_activation.h"
 #include "logwin/ui/log_creation_window_commands.h"
 #include "logwin/ui/log_menus.h"
@@ -63,6 +64,7 @@ LogWindow::LogWindow(AppState& state, MdiHost* host, QWidget* parent)
     m_log_creation = new LogCreationWindowCommands(*m_menus, m_document);
     new CompactionCommands(*m_menus, m_document, database_choice(), this);
     m_option_commands = new OptionCommands(*m_menus, state, window_state, m_prompts, host, *this);
+    m_index_keeper = new IndexKeeper(m_document, state, this);
     connect_regions();
     new ResultListWindowCommand(command_host());
     new HelpCommands(command_host());
@@ -106,6 +108,7 @@ void LogWindow::connect_regions() {
             &LogDocument::refresh_displayed_set);
     connect(m_option_commands, &OptionCommands::options_closed, this,
             &LogWindow::apply_view_options);
+    connect(m_option_commands, &OptionCommands::options_closed, m_index_keeper, &IndexKeeper::step);
 }
 
 QList<QMenu*> LogWindow::menu_bar_menus() const { return m_menus->menu_bar_menus(); }
@@ -152,6 +155,7 @@ void LogWindow::layout_log_window() {
     m_record_view->apply_layout(layout);
     m_data_sheet->apply_layout(layout);
     m_folder_tree->apply_layout(layout);
+    m_index_keeper->place_status_line(m_record_view->rich_text_box1()->geometry());
 }
 
 void LogWindow::follow_tree_edge(int left_px) {

@@ -25,6 +25,7 @@ namespace tobrin {
 class MainWindow;
 class MdiHost;
 class LogMenus;
+class IndexKeeper;
 class LogToolbar;
 class RecordView;
 class DataSheet;
@@ -143,6 +144,7 @@ class LogWindow : public QWidget, public MdiChild {
     FontCommands* m_font_commands;
     LogCreationWindowCommands* m_log_creation;
     OptionCommands* m_option_commands;
+    IndexKeeper* m_index_keeper;
     bool m_unloaded = false;
     QString m_main_caption;
     bool m_session_busy = false;  // an opening or switch is running: nested Activates wait

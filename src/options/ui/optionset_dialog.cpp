@@ -79,6 +79,7 @@ OptionsetDialog::OptionsetDialog(SettingRec& settings, OptionRec& options, Promp
     m_text1[9]->setText(m_settings.HomeADR);
     m_text1[0]->setText(m_settings.DataHld);
     m_text1[1]->setText(m_settings.TensouHld);
+    m_search_index->setChecked(m_settings.searchIndex != 0);
     show_item_options();
     show_color_options();
     show_num_options();
@@ -181,6 +182,11 @@ QWidget* OptionsetDialog::build_other_tab() {
                 [this, i] { m_text4[i]->setText(spin_step(m_text4[i]->text(), -1)); });
         grid->addWidget(spin, i, 2, Qt::AlignLeft);
     }
+    // Off removes the index from the open archive (and from others when they are opened).
+    m_search_index =
+        new QCheckBox(QStringLiteral("検索用の索引を使う（外すと索引を削除します）"), tab);
+    m_search_index->setObjectName(QStringLiteral("CheckIndex"));
+    grid->addWidget(m_search_index, 2, 0, 1, 4);
     QPushButton* defaults = button(tab, QStringLiteral("初期値"), "Command5", 2);
     connect(defaults, &QPushButton::clicked, this, [this] { command5_click(2); });
     grid->addWidget(defaults, 3, 3, Qt::AlignLeft);
@@ -348,6 +354,7 @@ void OptionsetDialog::store() {
     m_settings.HomeADR = m_text1[9]->text();
     m_settings.DataHld = m_text1[0]->text();
     m_settings.TensouHld = m_text1[1]->text();
+    m_settings.searchIndex = m_search_index->isChecked() ? 1 : 0;
     for (int i = 0; i < 7; ++i) {
         ItemOption& item = m_options.items[i];
         item.field_name = m_label2[i]->text();

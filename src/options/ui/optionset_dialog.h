@@ -78,6 +78,7 @@ class OptionsetDialog : public QDialog {
     std::array<QFrame*, 10> m_picture1{};
     std::array<int32_t, 10> m_swatch_colors{};
     std::array<QLineEdit*, 2> m_text4{};
+    QCheckBox* m_search_index;  // the full-text index kept (settings' searchIndex)
     QFrame* m_ddirbox = nullptr;
     DriveList* m_drive1 = nullptr;
     DirectoryList* m_dir1 = nullptr;

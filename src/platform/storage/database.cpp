@@ -18,6 +18,7 @@ using storage::Statement;
 
 struct Database::State {
     std::shared_ptr<Connection> connection;
+    int busy_timeout_ms = 0;
 };
 
 Database::Database(std::unique_ptr<State> state) : m_state(std::move(state)) {}
@@ -28,6 +29,7 @@ std::unique_ptr<Database> Database::open(const QString& path, int busy_timeout_m
     auto state = std::make_unique<State>();
     state->connection =
         std::make_shared<Connection>(storage::open_database_file(path, busy_timeout_ms), path);
+    state->busy_timeout_ms = busy_timeout_ms;
     return std::unique_ptr<Database>(new Database(std::move(state)));
 }
 
@@ -161,6 +163,13 @@ bool Database::is_sound() const {
 bool Database::in_transaction() const {
     // SQLite may end a transaction by itself after some errors; ask it, not a flag.
     return sqlite3_get_autocommit(m_state->connection->db()) == 0;
+}
+
+int Database::busy_timeout_ms() const { return m_state->busy_timeout_ms; }
+
+void Database::set_busy_timeout_ms(int ms) {
+    sqlite3_busy_timeout(m_state->connection->db(), ms);
+    m_state->busy_timeout_ms = ms;
 }
 
 void Database::close() {

@@ -70,6 +70,10 @@ class Database {
     // Whether a Transaction is open. Without one every update commits on its own.
     bool in_transaction() const;
 
+    // How long a statement waits for another program's lock before 3260 (as opened with).
+    int busy_timeout_ms() const;
+    void set_busy_timeout_ms(int ms);
+
     // Changes whenever the file changes: a write through this database, or a commit of
     // another connection. Equal stamps mean the same contents.
     struct ChangeStamp {
@@ -93,6 +97,7 @@ class Database {
     friend class FieldWriter;
     friend class RowInsert;
     friend class KeyLookup;
+    friend class FulltextIndex;
     friend std::vector<MonthCount> count_by_month(Database&, const QString&, const QString&,
                                                   const QString&);
     const std::shared_ptr<storage::Connection>& shared_connection() const;

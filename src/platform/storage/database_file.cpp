@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "platform/engine_error.h"
+#include "platform/storage/bigram_tokenizer.h"
 #include "platform/storage/sqlite_error.h"
 #include "platform/storage/text_collation.h"
 
@@ -85,6 +86,8 @@ ConnectionHandle connect(const QString& path, int flags, int busy_timeout_ms) {
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), busy_timeout_ms);
     register_text_comparison(db.get());
+    // Without FTS5 there is simply no index: every search scans.
+    register_bigram_tokenizer(db.get());
     // Deleted messages are overwritten rather than left readable in the file. Measured on
     // 10,000 deletes in one transaction it costs nothing noticeable (on/off 0.9 to 1.1
     // between runs); set here so that every SQLite build behaves alike.

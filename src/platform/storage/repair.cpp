@@ -9,6 +9,7 @@
 #include "platform/storage/connection.h"
 #include "platform/storage/database.h"
 #include "platform/storage/database_file.h"
+#include "platform/storage/fulltext_index.h"
 #include "platform/storage/schema.h"
 #include "platform/storage/sqlite_error.h"
 #include "platform/storage/transaction.h"
@@ -226,6 +227,8 @@ RepairReport repair_database(const QString& source_path, const QString& destinat
             fresh->exec("DELETE FROM " + storage::quote_identifier(table));
         fresh->exec("DELETE FROM sqlite_sequence");
         for (const QString& table : source_tables) {
+            // The full-text index is built again from the salvaged rows.
+            if (is_fulltext_index_table(table)) continue;
             try {
                 const auto from = storage::read_table_schema(source, table);
                 const auto to = storage::read_table_schema(*fresh, table);

@@ -89,6 +89,8 @@ class WindowFixture {
         settings.TensouHld = m_home.filePath(QStringLiteral("loghld")) + QDir::separator();
         settings.treeWidth = 1800;
         settings.treeDSP = 1;
+        // No full-text index upkeep between a test's steps, unless the test asks for it.
+        settings.searchIndex = 0;
         options_init(state.option_rec);
         QDir().mkpath(settings.DataHld);
     }
